@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+
+#include "keyboard/key_snapshot.h"
+
+namespace rinkabo {
+
+// One synthesised key event: press or release of a virtual key.
+struct KeyEvent {
+    std::uint8_t key;
+    bool release;
+
+    bool operator==(const KeyEvent& other) const {
+        return key == other.key && release == other.release;
+    }
+};
+
+// Reads the system's key state.
+class KeySampler {
+public:
+    virtual ~KeySampler() = default;
+    // Fills all 256 entries, codes in ascending order.
+    virtual void Sample(KeySnapshot& snapshot) = 0;
+};
+
+// Types into whatever window has the keyboard focus.
+class KeyInjector {
+public:
+    virtual ~KeyInjector() = default;
+    virtual void Send(const KeyEvent& event) = 0;
+    virtual void Pause(int milliseconds) = 0;
+};
+
+}  // namespace rinkabo

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <vector>
+
+#include "keyboard/key_io.h"
+#include "keyboard/key_snapshot.h"
+#include "settings/settings.h"
+
+namespace rinkabo {
+
+inline constexpr int kPastePauseMs = 50;
+
+// The key events that type the paste shortcut (Ctrl+V for PasteMode 0, Shift+Insert for 1,
+// nothing otherwise) and, when PasteReturn is not 0, Enter with the held modifiers lifted
+// around it. Modifiers held in `snapshot` are neither pressed nor released by the shortcut.
+std::vector<KeyEvent> PasteKeySequence(const KeySnapshot& snapshot, std::int32_t pasteMode,
+                                       std::int32_t pasteReturn);
+
+// Sends PasteKeySequence and then pauses, also when there was nothing to send.
+void SendPasteKeys(const KeySnapshot& snapshot, const Settings& settings, KeyInjector& injector);
+
+}  // namespace rinkabo
