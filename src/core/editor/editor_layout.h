@@ -17,11 +17,11 @@ struct ControlRect {
 
 // The editor's controls, in tab order, with their design positions in pixels.
 struct EditorLayout {
-    ControlRect text{240, 0, 201, 185};                                      // Text1
-    ControlRect list{0, 0, 241, 184};                                        // List1
+    ControlRect text{240, 0, 201, 185};  // Text1
+    ControlRect list{0, 0, 241, 184};    // List1
     std::array<ControlRect, 3> step{{{0, 184, 33, 25}, {32, 184, 33, 25}, {64, 184, 33, 25}}};
-    ControlRect import{192, 184, 49, 25};                                    // Command2
-    ControlRect clear{152, 184, 41, 25};                                     // Command3
+    ControlRect import{192, 184, 49, 25};  // Command2
+    ControlRect clear{152, 184, 41, 25};   // Command3
 };
 
 inline constexpr int kEditorDesignWidth = 540;

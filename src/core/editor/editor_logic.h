@@ -19,7 +19,7 @@ inline constexpr int kUnloadByUser = 0;
 
 // What the editor's handlers need of its window.
 class EditorWindow {
-public:
+  public:
     virtual ~EditorWindow() = default;
     virtual std::u16string Text() = 0;
     virtual void SetText(const std::u16string& text) = 0;
@@ -30,7 +30,7 @@ public:
 
 // The editor window's event handlers.
 class EditorLogic {
-public:
+  public:
     EditorLogic(EditorWindow& window, EntryList& list) : window_(window), list_(list) {}
 
     void OnStepButton(int index) { list_.StepAndCopy(index); }
@@ -41,7 +41,7 @@ public:
     // Returns true when the unload is refused (the user closed the window: it only hides).
     bool OnQueryUnload(int unloadMode);
 
-private:
+  private:
     EditorWindow& window_;
     EntryList& list_;
 };

@@ -6,7 +6,7 @@ namespace rinkabo {
 
 // The system clipboard, plain text only.
 class Clipboard {
-public:
+  public:
     virtual ~Clipboard() = default;
 
     virtual void Clear() = 0;

@@ -10,10 +10,12 @@
 
 namespace rinkabo {
 
+inline constexpr std::size_t kMaxEntries = 32767;
+
 // The imported entries and the display that shows them. The display's item count is the
 // number of entries and its selected index is the cursor; the texts keep at least one slot.
 class EntryList {
-public:
+  public:
     EntryList(ListDisplay& display, Clipboard& clipboard, const Settings& settings);
 
     // Moves the cursor by action - 1 (wrapping or clamping by ListLoop) and copies the
@@ -22,7 +24,7 @@ public:
 
     // Replaces the entry texts and the display's items as a whole: `entries` fill the first
     // slots and are appended to the display in order; the remaining slots of `slotCount`
-    // hold empty strings. Selects nothing.
+    // hold empty strings. At most kMaxEntries are kept. Selects nothing.
     void Replace(std::size_t slotCount, const std::vector<std::u16string>& entries);
 
     std::int16_t Count() const { return display_.ItemCount(); }
@@ -32,7 +34,7 @@ public:
     std::size_t SlotCount() const { return texts_.size(); }
     ListDisplay& Display() { return display_; }
 
-private:
+  private:
     ListDisplay& display_;
     Clipboard& clipboard_;
     const Settings& settings_;

@@ -7,7 +7,7 @@ namespace rinkabo {
 
 // The list box that shows the entries; its selected index is the list's cursor.
 class ListDisplay {
-public:
+  public:
     virtual ~ListDisplay() = default;
 
     virtual std::int16_t ItemCount() const = 0;

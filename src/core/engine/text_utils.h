@@ -13,8 +13,7 @@ std::u16string ReplaceAll(const std::u16string& text, const std::u16string& find
                           const std::u16string& replacement);
 
 // Splits at every non-overlapping occurrence of `delimiter`; never returns an empty array.
-std::vector<std::u16string> SplitText(const std::u16string& text,
-                                      const std::u16string& delimiter);
+std::vector<std::u16string> SplitText(const std::u16string& text, const std::u16string& delimiter);
 
 // Backslash escapes: \n -> CR LF, \t -> TAB, \x -> x; a trailing lone backslash stays.
 std::u16string ExpandEscapes(const std::u16string& text);

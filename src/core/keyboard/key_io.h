@@ -18,7 +18,7 @@ struct KeyEvent {
 
 // Reads the system's key state.
 class KeySampler {
-public:
+  public:
     virtual ~KeySampler() = default;
     // Fills all 256 entries, codes in ascending order.
     virtual void Sample(KeySnapshot& snapshot) = 0;
@@ -26,7 +26,7 @@ public:
 
 // Types into whatever window has the keyboard focus.
 class KeyInjector {
-public:
+  public:
     virtual ~KeyInjector() = default;
     virtual void Send(const KeyEvent& event) = 0;
     virtual void Pause(int milliseconds) = 0;

@@ -12,7 +12,7 @@ namespace rinkabo {
 // One poll's work, without the timer that drives it: sample, detect, act, remember.
 // The platform calls PollKeys every 10 ms, serialised with the user-interface thread.
 class KeyPoller {
-public:
+  public:
     using StepFunction = std::function<void(ActionCode)>;
 
     KeyPoller(const Settings& settings, KeySampler& sampler, KeyInjector& injector,
@@ -22,7 +22,7 @@ public:
 
     const KeySnapshot& PreviousSnapshot() const { return previous_; }
 
-private:
+  private:
     const Settings& settings_;
     KeySampler& sampler_;
     KeyInjector& injector_;

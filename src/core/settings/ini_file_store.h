@@ -8,7 +8,7 @@ namespace rinkabo {
 // UTF-16 and opened as UTF-8. A write goes to a temporary file that replaces the old one,
 // so a failed write leaves the file as it was.
 class IniFileStore : public ProfileStore {
-public:
+  public:
     std::int32_t ReadIniInt(const std::u16string& section, const std::u16string& key,
                             std::int32_t defaultValue, const std::u16string& path) override;
     std::int32_t WriteIniString(const std::u16string& section, const std::u16string& key,

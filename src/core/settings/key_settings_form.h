@@ -10,8 +10,7 @@ namespace rinkabo {
 inline constexpr char16_t kKeySettingsCaption[] = u"設定";
 inline constexpr std::array<const char16_t*, kActionCount> kActionRowLabels = {
     u"前の行をコピー", u"現在行をコピー", u"次の行をコピー", u"貼り付け処理"};
-inline constexpr std::array<const char16_t*, 3> kModifierColumnLabels = {u"Alt", u"Ctrl",
-                                                                         u"Shift"};
+inline constexpr std::array<const char16_t*, 3> kModifierColumnLabels = {u"Alt", u"Ctrl", u"Shift"};
 inline constexpr char16_t kKeyColumnLabel[] = u"キー";
 inline constexpr char16_t kPasteMethodLabel[] = u"貼り付け手法";
 inline constexpr std::array<const char16_t*, 2> kPasteMethods = {u"Ctrl + V", u"Shift + Insert"};

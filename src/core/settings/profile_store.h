@@ -8,7 +8,7 @@ namespace rinkabo {
 // An INI file reached through the platform's private-profile calls (or a portable reader
 // and writer with the same behaviour).
 class ProfileStore {
-public:
+  public:
     virtual ~ProfileStore() = default;
 
     // The integer that the key's value denotes; `defaultValue` when the file, the section

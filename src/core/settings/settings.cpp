@@ -14,10 +14,14 @@ std::int32_t& FieldAt(Settings& settings, int index) {
         return settings.Key[static_cast<std::size_t>(index - kActionCount)];
     }
     switch (index) {
-        case 8: return settings.ListLoop;
-        case 9: return settings.EscapeSequence;
-        case 10: return settings.PasteMode;
-        default: return settings.PasteReturn;
+        case 8:
+            return settings.ListLoop;
+        case 9:
+            return settings.EscapeSequence;
+        case 10:
+            return settings.PasteMode;
+        default:
+            return settings.PasteReturn;
     }
 }
 

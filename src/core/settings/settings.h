@@ -36,9 +36,9 @@ inline constexpr int kSettingCount = 12;
 
 // Key names in the settings file, in file order (the order of reading and writing).
 inline constexpr std::array<const char16_t*, kSettingCount> kSettingNames = {
-    u"ModBackward", u"ModCurrent", u"ModForward", u"ModPaste",
-    u"KeyBackward", u"KeyCurrent", u"KeyForward", u"KeyPaste",
-    u"ListLoop",    u"EscapeSequence", u"PasteMode", u"PasteReturn"};
+    u"ModBackward", u"ModCurrent",     u"ModForward", u"ModPaste",
+    u"KeyBackward", u"KeyCurrent",     u"KeyForward", u"KeyPaste",
+    u"ListLoop",    u"EscapeSequence", u"PasteMode",  u"PasteReturn"};
 
 // Values for keys missing from the file: escape expansion on, everything else off.
 inline constexpr std::array<std::int32_t, kSettingCount> kSettingDefaults = {0, 0, 0, 0, 0, 0,

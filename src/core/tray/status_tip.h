@@ -22,13 +22,13 @@ TipField EncodeTipField(const std::u16string& tip, const AnsiEncoder& encoder);
 // The 50 ms refresh: composes the tip, cuts it to 30 code units and calls the shell only
 // when it differs from the last one sent.
 class TipRefresher {
-public:
+  public:
     TipRefresher(const EntryList& list, TrayShell& shell, const AnsiEncoder& encoder);
 
     void Tick();
     const std::u16string& LastTip() const { return lastTip_; }
 
-private:
+  private:
     const EntryList& list_;
     TrayShell& shell_;
     const AnsiEncoder& encoder_;

@@ -14,7 +14,7 @@ inline constexpr int kMouseRightDown = 516;  // WM_RBUTTONDOWN
 
 // What the tray's mouse messages and menu commands act on.
 class WindowServices {
-public:
+  public:
     virtual ~WindowServices() = default;
     virtual bool EditorVisible() = 0;
     virtual void ShowEditor() = 0;
@@ -28,7 +28,7 @@ public:
 
 // The icon's mouse messages and the popup menu's commands.
 class TrayController {
-public:
+  public:
     explicit TrayController(WindowServices& windows) : windows_(windows) {}
 
     void OnMouseMessage(int message);
@@ -36,7 +36,7 @@ public:
     // Shows the editor and focuses its text box, unless it is already visible.
     void OpenEditor();
 
-private:
+  private:
     WindowServices& windows_;
 };
 

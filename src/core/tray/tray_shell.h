@@ -12,7 +12,7 @@ using TipField = std::array<std::uint8_t, kTipFieldSize>;
 
 // The notification area, holding the program's one icon.
 class TrayShell {
-public:
+  public:
     virtual ~TrayShell() = default;
     virtual void Add(const TipField& tip) = 0;
     virtual void Modify(const TipField& tip) = 0;
@@ -21,7 +21,7 @@ public:
 
 // UTF-16 to the system's ANSI code page, supplied by the platform.
 class AnsiEncoder {
-public:
+  public:
     virtual ~AnsiEncoder() = default;
     virtual std::string Encode(const std::u16string& text) const = 0;
 };

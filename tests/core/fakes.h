@@ -1,0 +1,132 @@
+#pragma once
+
+// Test doubles for the core's platform seams. Each records what was done to it.
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/clipboard.h"
+#include "engine/entry_list.h"
+#include "engine/list_display.h"
+#include "keyboard/key_io.h"
+#include "tray/tray_shell.h"
+
+namespace rinkabo::testing {
+
+// A list box that raises its click handler, like the real one, only on a change.
+class FakeListDisplay : public ListDisplay {
+  public:
+    std::vector<std::u16string> items;
+    std::int16_t selected = -1;
+    std::function<void()> onClick;
+    int clicks = 0;
+
+    std::int16_t ItemCount() const override { return static_cast<std::int16_t>(items.size()); }
+    std::int16_t SelectedIndex() const override { return selected; }
+    void SetSelectedIndex(std::int16_t index) override {
+        if (index == selected) return;
+        selected = index;
+        ++clicks;
+        if (onClick) onClick();
+    }
+    void Clear() override {
+        items.clear();
+        selected = -1;
+    }
+    void Append(const std::u16string& text) override { items.push_back(text); }
+};
+
+// Records clears as "<clear>" and writes as the text written.
+class RecordingClipboard : public Clipboard {
+  public:
+    static constexpr char16_t kCleared[] = u"<clear>";
+    std::vector<std::u16string> log;
+    std::u16string content = u"(untouched)";
+
+    void Clear() override {
+        log.push_back(kCleared);
+        content.clear();
+    }
+    void SetText(const std::u16string& text) override {
+        log.push_back(text);
+        content = text;
+    }
+};
+
+// An entry list wired as in the program: a list click copies the current entry.
+struct ListFixture {
+    Settings settings;
+    FakeListDisplay display;
+    RecordingClipboard clipboard;
+    EntryList list{display, clipboard, settings};
+
+    ListFixture() {
+        display.onClick = [this] { list.StepAndCopy(Current); };
+    }
+    // Fills the list directly, with the cursor at `cursor` (no copy).
+    void Fill(const std::vector<std::u16string>& entries, std::int16_t cursor) {
+        list.Replace(entries.size(), entries);
+        display.selected = cursor;
+    }
+};
+
+class RecordingInjector : public KeyInjector {
+  public:
+    std::vector<KeyEvent> events;
+    std::vector<int> pauses;
+    void Send(const KeyEvent& event) override { events.push_back(event); }
+    void Pause(int milliseconds) override { pauses.push_back(milliseconds); }
+};
+
+class ScriptedSampler : public KeySampler {
+  public:
+    std::deque<KeySnapshot> script;
+    void Sample(KeySnapshot& snapshot) override {
+        snapshot = script.empty() ? KeySnapshot{} : script.front();
+        if (!script.empty()) script.pop_front();
+    }
+};
+
+// Snapshot with the given keys down (the value GetAsyncKeyState gives for a held key).
+inline KeySnapshot Down(std::initializer_list<int> keys) {
+    KeySnapshot snapshot;
+    for (int key : keys) snapshot.state[static_cast<std::size_t>(key)] = -32768;
+    return snapshot;
+}
+
+class RecordingShell : public TrayShell {
+  public:
+    std::vector<std::string> calls;
+    std::vector<TipField> tips;
+    void Add(const TipField& tip) override { Record("add", tip); }
+    void Modify(const TipField& tip) override { Record("modify", tip); }
+    void Delete() override { calls.push_back("delete"); }
+
+  private:
+    void Record(const char* call, const TipField& tip) {
+        calls.push_back(call);
+        tips.push_back(tip);
+    }
+};
+
+// A double-byte code page in the manner of Shift_JIS: ASCII takes one byte, anything else
+// two (a lead byte 0x82 and the low byte of the code unit).
+class DoubleByteEncoder : public AnsiEncoder {
+  public:
+    std::string Encode(const std::u16string& text) const override {
+        std::string bytes;
+        for (char16_t c : text) {
+            if (c < 0x80) {
+                bytes += static_cast<char>(c);
+            } else {
+                bytes += static_cast<char>(0x82);
+                bytes += static_cast<char>(c & 0xFF);
+            }
+        }
+        return bytes;
+    }
+};
+
+}  // namespace rinkabo::testing
