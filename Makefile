@@ -1,0 +1,43 @@
+# The two set-up commands: `make run` builds rinkabo.exe and starts it under Wine;
+# `make test` builds and runs every test suite. Both install what they need first.
+
+JOBS ?= 2
+PRESET_BUILD = cmake --build --preset $(1) -j $(JOBS)
+
+.PHONY: run test windows core-test sanitize-test e2e bench deps-core deps-windows clean
+
+run: windows
+	scripts/run.sh
+
+test: core-test sanitize-test windows e2e
+
+windows: deps-windows
+	cmake --preset windows
+	$(call PRESET_BUILD,windows)
+
+core-test: deps-core
+	cmake --preset native
+	$(call PRESET_BUILD,native)
+	ctest --preset native
+
+sanitize-test: deps-core
+	cmake --preset sanitize
+	$(call PRESET_BUILD,sanitize)
+	ctest --preset sanitize
+
+e2e: windows
+	tests/e2e/run_e2e.sh build/windows/rinkabo.exe build/windows/rinkabo_e2e.exe
+
+bench: deps-core
+	cmake --preset bench
+	$(call PRESET_BUILD,bench)
+	build/bench/bench/rinkabo_bench
+
+deps-core:
+	scripts/install-deps.sh core
+
+deps-windows:
+	scripts/install-deps.sh windows
+
+clean:
+	rm -rf build

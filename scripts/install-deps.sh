@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs what the build and the tests need on a fresh Debian 12 machine.
+# Usage: scripts/install-deps.sh core|windows|all
+set -euo pipefail
+
+want=${1:-all}
+core_pkgs=(cmake make g++ googletest libgtest-dev libbenchmark-dev)
+windows_pkgs=(mingw-w64 wine wine64 xvfb xdotool xclip x11-utils imagemagick
+              fonts-ipafont-gothic locales)
+
+case "$want" in
+    core) pkgs=("${core_pkgs[@]}") ;;
+    windows) pkgs=("${windows_pkgs[@]}") ;;
+    all) pkgs=("${core_pkgs[@]}" "${windows_pkgs[@]}") ;;
+    *) echo "usage: $0 core|windows|all" >&2; exit 2 ;;
+esac
+
+missing=()
+for p in "${pkgs[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null || { echo "need root or sudo to install: ${missing[*]}" >&2; exit 1; }
+    sudo_cmd=(sudo)
+fi
+
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    "${sudo_cmd[@]}" apt-get update -q
+    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# Wine reports the Japanese ANSI code page (932) only with the ja_JP.UTF-8 locale generated.
+if [ "$want" != core ] && ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
+    echo "Generating the ja_JP.UTF-8 locale"
+    "${sudo_cmd[@]}" localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
+fi

@@ -1,0 +1,186 @@
+#include "editor_form.h"
+
+#include "ui_font.h"
+#include "wide_text.h"
+
+namespace {
+
+constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW & ~WS_MINIMIZEBOX;
+
+HMENU ControlId(int id) { return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)); }
+
+void Place(HWND control, const rinkabo::ControlRect& r) {
+    MoveWindow(control, r.left, r.top, r.width, r.height, TRUE);
+}
+
+}  // namespace
+
+EditorForm::~EditorForm() {
+    Destroy();
+    if (font_ != nullptr) DeleteObject(font_);
+}
+
+bool EditorForm::Create(HINSTANCE instance, HICON icon, rinkabo::EntryList& list,
+                        Win32ListDisplay& display) {
+    instance_ = instance;
+    display_ = &display;
+    logic_ = std::make_unique<rinkabo::EditorLogic>(*this, list);
+
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = WindowProc;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = icon;
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = kClassName;
+    RegisterClassExW(&windowClass);
+
+    RECT bounds{0, 0, rinkabo::kEditorDesignWidth, rinkabo::kEditorDesignHeight};
+    AdjustWindowRectEx(&bounds, kWindowStyle, FALSE, WS_EX_APPWINDOW);
+    window_ = CreateWindowExW(WS_EX_APPWINDOW, kClassName, Wide(rinkabo::kEditorCaption).c_str(),
+                              kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                              bounds.right - bounds.left, bounds.bottom - bounds.top, nullptr,
+                              nullptr, instance, this);
+    if (window_ == nullptr) return false;
+    display.Attach(list_);
+    display.SetClickHandler([this] { logic_->OnListClick(); });
+    return true;
+}
+
+void EditorForm::Destroy() {
+    if (window_ == nullptr) return;
+    HWND window = window_;
+    window_ = nullptr;
+    if (display_ != nullptr) {
+        display_->Attach(nullptr);
+        display_->SetClickHandler(nullptr);
+    }
+    DestroyWindow(window);
+}
+
+bool EditorForm::Visible() const { return window_ != nullptr && IsWindowVisible(window_); }
+
+void EditorForm::Show() {
+    if (window_ == nullptr) return;
+    ShowWindow(window_, SW_SHOW);
+    SetForegroundWindow(window_);
+}
+
+void EditorForm::FocusText() {
+    if (text_ != nullptr) SetFocus(text_);
+}
+
+bool EditorForm::PreTranslate(MSG& message) {
+    if (window_ == nullptr || (message.hwnd != window_ && !IsChild(window_, message.hwnd))) {
+        return false;
+    }
+    if (message.message == WM_KEYDOWN) logic_->OnKeyDown(static_cast<int>(message.wParam));
+    return IsDialogMessageW(window_, &message) != FALSE;
+}
+
+std::u16string EditorForm::Text() {
+    if (text_ == nullptr) return {};
+    const int length = GetWindowTextLengthW(text_);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const int copied = GetWindowTextW(text_, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
+    return Utf16(text);
+}
+
+void EditorForm::SetText(const std::u16string& text) {
+    if (text_ != nullptr) SetWindowTextW(text_, Wide(text).c_str());
+}
+
+void EditorForm::Hide() {
+    if (window_ != nullptr) ShowWindow(window_, SW_HIDE);
+}
+
+int EditorForm::AskYesNo(const std::u16string& question) {
+    return MessageBoxW(window_, Wide(question).c_str(), kMessageCaption, MB_YESNO | MB_DEFBUTTON1);
+}
+
+LRESULT CALLBACK EditorForm::WindowProc(HWND window, UINT message, WPARAM wParam,
+                                        LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        auto* self = static_cast<EditorForm*>(create->lpCreateParams);
+        self->window_ = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<EditorForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self == nullptr || self->window_ != window) {
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    return self->Handle(message, wParam, lParam);
+}
+
+LRESULT EditorForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CREATE:
+            CreateControls();
+            return 0;
+        case WM_SIZE:
+            if (wParam != SIZE_MINIMIZED) {
+                rinkabo::ResizeEditor(layout_, LOWORD(lParam), HIWORD(lParam), false);
+                ApplyLayout();
+            }
+            return 0;
+        case WM_COMMAND:
+            OnCommand(LOWORD(wParam), HIWORD(wParam));
+            return 0;
+        case WM_CLOSE:
+            // The user's close (button, system menu, Alt+F4) only hides the window.
+            logic_->OnQueryUnload(rinkabo::kUnloadByUser);
+            return 0;
+        default:
+            return DefWindowProcW(window_, message, wParam, lParam);
+    }
+}
+
+void EditorForm::CreateControls() {
+    const auto child = [this](const wchar_t* cls, const std::u16string& caption, DWORD style,
+                              DWORD exStyle, const rinkabo::ControlRect& r, int id) {
+        return CreateWindowExW(exStyle, cls, Wide(caption).c_str(),
+                               WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, r.left, r.top, r.width,
+                               r.height, window_, ControlId(id), instance_, nullptr);
+    };
+    // Created in tab order.
+    text_ = child(L"EDIT", u"",
+                  ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_WANTRETURN | WS_HSCROLL |
+                      WS_VSCROLL,
+                  WS_EX_CLIENTEDGE, layout_.text, kText);
+    SendMessageW(text_, EM_SETLIMITTEXT, rinkabo::kEditorTextLimit, 0);
+    list_ = child(L"LISTBOX", u"", LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL,
+                  WS_EX_CLIENTEDGE, layout_.list, kList);
+    for (std::size_t i = 0; i < step_.size(); ++i) {
+        step_[i] = child(L"BUTTON", rinkabo::kStepButtonCaptions[i], BS_PUSHBUTTON, 0,
+                         layout_.step[i], kStepFirst + static_cast<int>(i));
+    }
+    import_ = child(L"BUTTON", rinkabo::kImportCaption, BS_PUSHBUTTON, 0, layout_.import, kImport);
+    clear_ = child(L"BUTTON", rinkabo::kClearCaption, BS_PUSHBUTTON, 0, layout_.clear, kClear);
+
+    font_ = CreateUiFont();
+    ApplyFontToChildren(window_, font_);
+}
+
+void EditorForm::OnCommand(int id, int notification) {
+    if (id >= kStepFirst && id < kStepFirst + 3 && notification == BN_CLICKED) {
+        logic_->OnStepButton(id - kStepFirst);
+    } else if (id == kImport && notification == BN_CLICKED) {
+        logic_->OnImport();
+    } else if (id == kClear && notification == BN_CLICKED) {
+        logic_->OnClear();
+    } else if (id == kList && notification == LBN_SELCHANGE && display_ != nullptr) {
+        display_->OnUserSelectionChange();
+    }
+}
+
+void EditorForm::ApplyLayout() {
+    if (text_ == nullptr) return;
+    Place(text_, layout_.text);
+    Place(list_, layout_.list);
+    for (std::size_t i = 0; i < step_.size(); ++i) Place(step_[i], layout_.step[i]);
+    Place(import_, layout_.import);
+    Place(clear_, layout_.clear);
+}

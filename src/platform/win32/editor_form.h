@@ -1,0 +1,69 @@
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <memory>
+
+#include "editor/editor_layout.h"
+#include "editor/editor_logic.h"
+#include "engine/entry_list.h"
+#include "win32_list_display.h"
+
+// The list editor window: the source text, the list that shows the entries, the stepping,
+// import and clear buttons. Closing it only hides it; the program destroys it at exit.
+class EditorForm : public rinkabo::EditorWindow {
+public:
+    static constexpr wchar_t kClassName[] = L"RinkaboEditor";
+    static constexpr wchar_t kMessageCaption[] = L"Rinkabo";
+
+    // Control ids.
+    static constexpr int kText = 1001;
+    static constexpr int kList = 1002;
+    static constexpr int kStepFirst = 1010;  // 1010, 1011, 1012: back, again, forward
+    static constexpr int kImport = 1020;
+    static constexpr int kClear = 1030;
+
+    ~EditorForm() override;
+
+    // Creates the window hidden, with `display` attached to its list box.
+    bool Create(HINSTANCE instance, HICON icon, rinkabo::EntryList& list,
+                Win32ListDisplay& display);
+    // Unloads the window; this is never refused.
+    void Destroy();
+
+    HWND Handle() const { return window_; }
+    bool Visible() const;
+    void Show();
+    void FocusText();
+
+    // Runs before a message of the user-interface thread is dispatched: the window's key
+    // preview (Esc hides it from any control) and Tab between the controls. True when the
+    // message has been handled.
+    bool PreTranslate(MSG& message);
+
+    // rinkabo::EditorWindow
+    std::u16string Text() override;
+    void SetText(const std::u16string& text) override;
+    void Hide() override;
+    int AskYesNo(const std::u16string& question) override;
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    void CreateControls();
+    void OnCommand(int id, int notification);
+    void ApplyLayout();
+
+    HINSTANCE instance_ = nullptr;
+    HWND window_ = nullptr;
+    HWND text_ = nullptr;
+    HWND list_ = nullptr;
+    std::array<HWND, 3> step_{};
+    HWND import_ = nullptr;
+    HWND clear_ = nullptr;
+    HFONT font_ = nullptr;
+    Win32ListDisplay* display_ = nullptr;
+    std::unique_ptr<rinkabo::EditorLogic> logic_;
+    rinkabo::EditorLayout layout_;
+};

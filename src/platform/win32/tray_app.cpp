@@ -1,0 +1,160 @@
+#include "tray_app.h"
+
+#include "app_folder.h"
+#include "key_settings_dialog.h"
+#include "resources/resource.h"
+#include "settings/settings_file.h"
+#include "wide_text.h"
+
+namespace {
+constexpr UINT_PTR kTipTimerId = 1;
+}  // namespace
+
+int TrayApp::Run() {
+    if (!Startup()) return 1;
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (editor_.PreTranslate(message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return static_cast<int>(message.wParam);
+}
+
+bool TrayApp::Startup() {
+    icon_ = static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(IDI_APP), IMAGE_ICON,
+                                          GetSystemMetrics(SM_CXICON),
+                                          GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR));
+    smallIcon_ = static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(IDI_APP), IMAGE_ICON,
+                                               GetSystemMetrics(SM_CXSMICON),
+                                               GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = WindowProc;
+    windowClass.hInstance = instance_;
+    windowClass.hIcon = icon_;
+    windowClass.hIconSm = smallIcon_;
+    windowClass.lpszClassName = kClassName;
+    RegisterClassExW(&windowClass);
+    window_ = CreateWindowExW(0, kClassName, kTitle, WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr,
+                              instance_, this);
+    if (window_ == nullptr) return false;
+    clipboard_.SetOwner(window_);
+    taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
+    SetTimer(window_, kTipTimerId, rinkabo::kTipRefreshMs, nullptr);
+
+    menu_ = CreatePopupMenu();
+    for (std::size_t i = 0; i < rinkabo::kTrayMenuItems.size(); ++i) {
+        AppendMenuW(menu_, MF_STRING, kMenuFirstId + i, Wide(rinkabo::kTrayMenuItems[i]).c_str());
+    }
+
+    // The startup order: the editor (hidden) first, so that the list exists before anything
+    // reads it; then the settings, the icon and last the poller.
+    if (!editor_.Create(instance_, icon_, list_, display_)) return false;
+    rinkabo::LoadSettings(settings_, store_, SettingsFile());
+    trayIcon_.Attach(window_, smallIcon_);
+    trayIcon_.Add(rinkabo::EncodeTipField(list_.Text(0), encoder_));
+    pollTimer_.StartPoller(window_, kPollMessage, 10, 10, 5);
+    return true;
+}
+
+std::u16string TrayApp::SettingsFile() const { return rinkabo::SettingsPath(AppFolder()); }
+
+bool TrayApp::EditorVisible() { return editor_.Visible(); }
+
+void TrayApp::ShowEditor() { editor_.Show(); }
+
+void TrayApp::FocusEditorText() { editor_.FocusText(); }
+
+void TrayApp::PopupMenu() {
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    // Foreground first, so that the menu closes when the user clicks elsewhere.
+    SetForegroundWindow(window_);
+    TrackPopupMenu(menu_, 0, cursor.x, cursor.y, 0, window_, nullptr);
+    PostMessageW(window_, WM_NULL, 0, 0);
+}
+
+void TrayApp::ShowKeySettings() {
+    keySettingsOpen_ = true;
+    // Modal: the program's other windows take no input until the dialog closes.
+    if (editor_.Handle() != nullptr) EnableWindow(editor_.Handle(), FALSE);
+    ShowKeySettingsDialog(instance_, window_, settings_,
+                          [this] { rinkabo::SaveSettings(settings_, store_, SettingsFile()); });
+    if (editor_.Handle() != nullptr) EnableWindow(editor_.Handle(), TRUE);
+    keySettingsOpen_ = false;
+}
+
+void TrayApp::Exit() {
+    if (shuttingDown_) return;
+    // From here on no poll and no tip refresh acts, so nothing touches the editor after
+    // it is gone.
+    shuttingDown_ = true;
+    KillTimer(window_, kTipTimerId);
+    editor_.Destroy();
+    trayIcon_.Delete();
+    pollTimer_.StopPoller();
+    DestroyWindow(window_);
+}
+
+void TrayApp::Poll() {
+    // Polls arrive one at a time from the timer thread; the guard only keeps a poll that is
+    // delivered while another waits inside a system call from starting within it.
+    if (shuttingDown_ || polling_) return;
+    polling_ = true;
+    poller_.PollKeys();
+    polling_ = false;
+}
+
+LRESULT CALLBACK TrayApp::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<TrayApp*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+    if (self->window_ == nullptr) self->window_ = window;
+    return self->Handle(message, wParam, lParam);
+}
+
+LRESULT TrayApp::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case kPollMessage:
+            Poll();
+            return 0;
+        case WM_TIMER:
+            if (wParam == kTipTimerId && !shuttingDown_) tips_.Tick();
+            return 0;
+        case TrayIcon::kCallbackMessage:
+            if (keySettingsOpen_) {
+                // The modal dialog keeps the focus; a click on the icon brings it forward.
+                const int mouse = LOWORD(lParam);
+                if (mouse == rinkabo::kMouseLeftDown || mouse == rinkabo::kMouseRightDown) {
+                    SetForegroundWindow(GetLastActivePopup(window_));
+                }
+            } else if (!shuttingDown_) {
+                tray_.OnMouseMessage(LOWORD(lParam));
+            }
+            return 0;
+        case WM_COMMAND: {
+            const int id = LOWORD(wParam);
+            if (id >= kMenuFirstId && id < kMenuFirstId + 3) tray_.OnMenu(id - kMenuFirstId);
+            return 0;
+        }
+        case WM_ENDSESSION:
+            if (wParam) Exit();
+            return 0;
+        case WM_DESTROY:
+            PostQuitMessage(0);
+            return 0;
+        default:
+            if (message == taskbarCreated_ && taskbarCreated_ != 0 && !shuttingDown_) {
+                // Explorer restarted and lost the icon.
+                trayIcon_.Add(rinkabo::EncodeTipField(tips_.LastTip(), encoder_));
+                return 0;
+            }
+            return DefWindowProcW(window_, message, wParam, lParam);
+    }
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <windows.h>
+
+#include "editor_form.h"
+#include "engine/entry_list.h"
+#include "keyboard/key_poller.h"
+#include "poll_timer.h"
+#include "settings/settings.h"
+#include "tray/status_tip.h"
+#include "tray/tray_menu.h"
+#include "ansi_text.h"
+#include "tray_icon.h"
+#include "win32_clipboard.h"
+#include "win32_keyboard.h"
+#include "win32_list_display.h"
+#include "win32_profile_store.h"
+
+// The program: a hidden window that owns the tray icon, the tip timer, the popup menu and
+// the key poller's messages, and everything that lives from startup to exit.
+class TrayApp : public rinkabo::WindowServices {
+public:
+    static constexpr wchar_t kClassName[] = L"RinkaboTray";
+    static constexpr wchar_t kTitle[] = L"Rinkabo";
+    static constexpr UINT kPollMessage = WM_APP + 1;
+    static constexpr int kMenuFirstId = 3000;
+
+    explicit TrayApp(HINSTANCE instance) : instance_(instance) {}
+    TrayApp(const TrayApp&) = delete;
+    TrayApp& operator=(const TrayApp&) = delete;
+
+    // Starts up, runs the message loop until exit, and returns the exit code.
+    int Run();
+
+    // rinkabo::WindowServices
+    bool EditorVisible() override;
+    void ShowEditor() override;
+    void FocusEditorText() override;
+    void PopupMenu() override;
+    void ShowKeySettings() override;
+    void Exit() override;
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    bool Startup();
+    void Poll();
+    std::u16string SettingsFile() const;
+
+    HINSTANCE instance_;
+    HWND window_ = nullptr;
+    HICON icon_ = nullptr;
+    HICON smallIcon_ = nullptr;
+    HMENU menu_ = nullptr;
+    UINT taskbarCreated_ = 0;
+    bool shuttingDown_ = false;
+    bool polling_ = false;
+    bool keySettingsOpen_ = false;
+
+    rinkabo::Settings settings_;
+    Win32ListDisplay display_;
+    Win32Clipboard clipboard_;
+    rinkabo::EntryList list_{display_, clipboard_, settings_};
+    EditorForm editor_;
+    Win32ProfileStore store_;
+    TrayIcon trayIcon_;
+    Win32AnsiEncoder encoder_;
+    rinkabo::TipRefresher tips_{list_, trayIcon_, encoder_};
+    rinkabo::TrayController tray_{*this};
+    Win32KeySampler sampler_;
+    Win32KeyInjector injector_;
+    rinkabo::KeyPoller poller_{settings_, sampler_, injector_,
+                               [this](rinkabo::ActionCode action) { list_.StepAndCopy(action); }};
+    PollTimer pollTimer_;
+};
