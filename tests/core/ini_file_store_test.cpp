@@ -1,0 +1,212 @@
+#include "settings/ini_file_store.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "settings/settings.h"
+#include "text/utf.h"
+
+namespace rinkabo {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+constexpr std::int32_t kDefault = 77;
+constexpr std::size_t kSizeLimit = 4 * 1024 * 1024;  // larger files count as unreadable
+
+// A fresh folder per test, removed afterwards.
+class IniFileStoreTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::random_device seed;
+        folder_ = fs::temp_directory_path() / ("rinkabo-ini-" + std::to_string(seed()));
+        fs::create_directories(folder_);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(folder_, ignored);
+    }
+
+    fs::path FilePath(const std::string& name = "rinkabo.ini") const { return folder_ / name; }
+    static std::u16string Utf16(const fs::path& path) { return FromUtf8(path.u8string()); }
+
+    static void WriteBytes(const fs::path& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    static std::string ReadBytes(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::set<std::string> FolderEntries() const {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder_)) {
+            names.insert(entry.path().filename().u8string());
+        }
+        return names;
+    }
+
+    IniFileStore store_;
+    fs::path folder_;
+};
+
+TEST_F(IniFileStoreTest, MissingFileReadsDefaultAndIsCreatedByTheFirstWrite) {
+    const std::u16string path = Utf16(FilePath());
+    EXPECT_EQ(store_.ReadIniInt(u"S", u"Key", kDefault, path), kDefault);
+    EXPECT_TRUE(FolderEntries().empty());
+
+    EXPECT_NE(store_.WriteIniString(u"S", u"Key", u"Value", path), 0);
+    EXPECT_EQ(ReadBytes(FilePath()), "[S]\r\nKey=Value\r\n");
+    EXPECT_EQ(FolderEntries(), std::set<std::string>{"rinkabo.ini"});  // no temporary left
+}
+
+TEST_F(IniFileStoreTest, ReplacesTheValueInPlaceAndKeepsEverythingElse) {
+    WriteBytes(FilePath(),
+               "; kept\n[Other]\nA=1\n\n[rinkabo]\nmodpaste = 2\nListLoop=1\n[Last]\nZ=0\n");
+    const std::u16string path = Utf16(FilePath());
+    EXPECT_NE(store_.WriteIniString(u"Rinkabo", u"ModPaste", u"6", path), 0);
+    EXPECT_NE(store_.WriteIniString(u"Rinkabo", u"PasteMode", u"-1", path), 0);
+    EXPECT_EQ(
+        ReadBytes(FilePath()),
+        "; kept\r\n[Other]\r\nA=1\r\n[rinkabo]\r\nmodpaste=6\r\nListLoop=1\r\nPasteMode=-1\r\n"
+        "[Last]\r\nZ=0\r\n");
+    EXPECT_EQ(store_.ReadIniInt(u"Rinkabo", u"ModPaste", kDefault, path), 6);
+    EXPECT_EQ(store_.ReadIniInt(u"Rinkabo", u"PasteMode", kDefault, path), -1);
+    EXPECT_EQ(store_.ReadIniInt(u"Other", u"A", kDefault, path), 1);
+    EXPECT_EQ(FolderEntries(), std::set<std::string>{"rinkabo.ini"});
+}
+
+TEST_F(IniFileStoreTest, SameValueLeavesTheFileAsItWas) {
+    const std::string before = "[S]\nV=5\n\n";
+    WriteBytes(FilePath(), before);
+    EXPECT_NE(store_.WriteIniString(u"S", u"V", u"5", Utf16(FilePath())), 0);
+    EXPECT_EQ(ReadBytes(FilePath()), before);
+}
+
+TEST_F(IniFileStoreTest, MissingFolderFailsAndCreatesNothing) {
+    const fs::path missing = folder_ / "missing";
+    const std::u16string path = Utf16(missing / "rinkabo.ini");
+    EXPECT_EQ(store_.WriteIniString(u"S", u"V", u"1", path), 0);
+    EXPECT_EQ(store_.ReadIniInt(u"S", u"V", kDefault, path), kDefault);
+    EXPECT_FALSE(fs::exists(missing));
+    EXPECT_TRUE(FolderEntries().empty());
+}
+
+struct FileEdit {
+    std::string before;
+    std::string after;
+};
+
+// Nothing in these files is the key [S] V; a write adds it and keeps every line it does not
+// understand, blank ones (here a lone ^Z) aside.
+TEST_F(IniFileStoreTest, MalformedOrBinaryFilesReadDefaultsAndKeepTheirBytesOnWrite) {
+    const std::vector<FileEdit> edits = {
+        {"[S\r\nV=5\r\n", "[S\r\nV=5\r\n[S]\r\nV=8\r\n"},
+        {"\0\0\0\0[S]\0V=5"s, "\0\0\0\0[S]\0V=5\r\n[S]\r\nV=8\r\n"s},
+        {"\x89PNG\r\n\x1a\n\0\0\0\rIHDR"s, "\x89PNG\r\n\0\0\0\r\nIHDR\r\n[S]\r\nV=8\r\n"s},
+    };
+    const std::u16string path = Utf16(FilePath());
+    for (const FileEdit& edit : edits) {
+        WriteBytes(FilePath(), edit.before);
+        EXPECT_EQ(store_.ReadIniInt(u"S", u"V", kDefault, path), kDefault)
+            << testing::PrintToString(edit.before);
+        EXPECT_NE(store_.WriteIniString(u"S", u"V", u"8", path), 0);
+        EXPECT_EQ(ReadBytes(FilePath()), edit.after);
+        EXPECT_EQ(store_.ReadIniInt(u"S", u"V", kDefault, path), 8);
+    }
+}
+
+TEST_F(IniFileStoreTest, OversizedFileIsNeitherReadNorReplaced) {
+    const std::string head = "[S]\r\nV=5\r\n";
+    const std::string atLimit = head + std::string(kSizeLimit - head.size(), ';');
+    WriteBytes(FilePath(), atLimit);
+    EXPECT_EQ(store_.ReadIniInt(u"S", u"V", kDefault, Utf16(FilePath())), 5);
+
+    const std::string overLimit = atLimit + ";";
+    WriteBytes(FilePath(), overLimit);
+    EXPECT_EQ(store_.ReadIniInt(u"S", u"V", kDefault, Utf16(FilePath())), kDefault);
+    EXPECT_EQ(store_.WriteIniString(u"S", u"V", u"6", Utf16(FilePath())), 0);
+    EXPECT_EQ(ReadBytes(FilePath()), overLimit);
+    EXPECT_EQ(FolderEntries(), std::set<std::string>{"rinkabo.ini"});
+}
+
+TEST_F(IniFileStoreTest, FolderInPlaceOfTheFileIsLeftAlone) {
+    fs::create_directory(FilePath());
+    WriteBytes(FilePath() / "inside", "x");
+    EXPECT_EQ(store_.ReadIniInt(u"S", u"V", kDefault, Utf16(FilePath())), kDefault);
+    EXPECT_EQ(store_.WriteIniString(u"S", u"V", u"1", Utf16(FilePath())), 0);
+    EXPECT_TRUE(fs::is_directory(FilePath()));
+    EXPECT_EQ(ReadBytes(FilePath() / "inside"), "x");
+    EXPECT_EQ(FolderEntries(), std::set<std::string>{"rinkabo.ini"});
+}
+
+TEST_F(IniFileStoreTest, NonAsciiPathsAreOpenedAsUtf8) {
+    const fs::path sub = folder_ / fs::u8path("設定 フォルダ");
+    fs::create_directory(sub);
+    const std::u16string path = Utf16(folder_) + u"/設定 フォルダ/rinkabo.ini";
+    EXPECT_NE(store_.WriteIniString(u"S", u"V", u"3", path), 0);
+    EXPECT_EQ(ReadBytes(sub / "rinkabo.ini"), "[S]\r\nV=3\r\n");
+    EXPECT_EQ(store_.ReadIniInt(u"S", u"V", kDefault, path), 3);
+}
+
+TEST_F(IniFileStoreTest, ReplacedFileKeepsItsPermissions) {
+    WriteBytes(FilePath(), "[S]\r\nV=1\r\n");
+    const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(FilePath(), mode);
+    EXPECT_NE(store_.WriteIniString(u"S", u"V", u"2", Utf16(FilePath())), 0);
+    EXPECT_EQ(ReadBytes(FilePath()), "[S]\r\nV=2\r\n");
+    EXPECT_EQ(fs::status(FilePath()).permissions(), mode);
+}
+
+TEST_F(IniFileStoreTest, ReadOnlyFileIsNotReplaced) {
+    WriteBytes(FilePath(), "[S]\r\nV=1\r\n");
+    fs::permissions(FilePath(), fs::perms::owner_read);
+    if (std::ofstream(FilePath(), std::ios::app)) {
+        GTEST_SKIP() << "this user may write to read-only files";
+    }
+    EXPECT_EQ(store_.WriteIniString(u"S", u"V", u"2", Utf16(FilePath())), 0);
+    EXPECT_EQ(ReadBytes(FilePath()), "[S]\r\nV=1\r\n");
+}
+
+// The new text cannot be put beside the file, so the write fails and the file stays whole
+// (a direct write into the file would have worked here).
+TEST_F(IniFileStoreTest, FolderThatMayNotBeWrittenKeepsTheOldFile) {
+    WriteBytes(FilePath(), "[S]\r\nV=1\r\n");
+    fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
+    if (std::ofstream(FilePath("probe"))) {
+        GTEST_SKIP() << "this user may write to read-only folders";
+    }
+    EXPECT_EQ(store_.WriteIniString(u"S", u"V", u"2", Utf16(FilePath())), 0);
+    EXPECT_EQ(ReadBytes(FilePath()), "[S]\r\nV=1\r\n");
+    EXPECT_EQ(FolderEntries(), std::set<std::string>{"rinkabo.ini"});
+}
+
+TEST_F(IniFileStoreTest, TwelveSettingsRoundTrip) {
+    const std::u16string path = Utf16(FilePath());
+    for (int i = 0; i < kSettingCount; ++i) {
+        const std::u16string value = FromUtf8(std::to_string(i == 10 ? -1 : i * 7));
+        EXPECT_NE(store_.WriteIniString(u"Rinkabo", kSettingNames[static_cast<std::size_t>(i)],
+                                        value, path),
+                  0);
+    }
+    for (int i = 0; i < kSettingCount; ++i) {
+        EXPECT_EQ(store_.ReadIniInt(u"Rinkabo", kSettingNames[static_cast<std::size_t>(i)],
+                                    kDefault, path),
+                  i == 10 ? -1 : i * 7);
+    }
+    EXPECT_EQ(ReadBytes(FilePath()),
+              "[Rinkabo]\r\nModBackward=0\r\nModCurrent=7\r\nModForward=14\r\nModPaste=21\r\n"
+              "KeyBackward=28\r\nKeyCurrent=35\r\nKeyForward=42\r\nKeyPaste=49\r\nListLoop=56\r\n"
+              "EscapeSequence=63\r\nPasteMode=-1\r\nPasteReturn=77\r\n");
+}
+
+}  // namespace
+}  // namespace rinkabo
