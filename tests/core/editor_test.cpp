@@ -42,6 +42,21 @@ TEST(ResizeEditor, RefusedSizesKeepTheirValueWhileTheOtherStepsRun) {
     EXPECT_EQ(layout.import.top, -15);
 }
 
+TEST(ScaledEditorLayout, IsTheDesignAtNinetySixDpiAndGrowsInProportion) {
+    const EditorLayout design;
+    const EditorLayout same = ScaledEditorLayout(96);
+    EXPECT_EQ(same.text, design.text);
+    EXPECT_EQ(same.step, design.step);
+
+    EditorLayout large = ScaledEditorLayout(144);
+    EXPECT_EQ(large.list, (ControlRect{0, 0, 362, 276}));
+    EXPECT_EQ(large.step[1], (ControlRect{48, 276, 50, 38}));  // 49.5 rounds up
+    ResizeEditor(large, ScaleToDpi(540, 144), ScaleToDpi(266, 144), false);
+    EXPECT_EQ(large.step[0].top + large.step[0].height, 399);  // the row sits on the bottom
+    EXPECT_EQ(large.text.width, 810 - 362);                    // the client width less the list's
+    EXPECT_EQ(ScaleToDpi(-15, 144), -23);
+}
+
 TEST(ResizeEditor, MinimizedMovesNothing) {
     EditorLayout layout;
     ResizeEditor(layout, 600, 400, false);

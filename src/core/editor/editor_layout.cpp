@@ -9,7 +9,29 @@ void SetSize(int& property, int value) {
     if (value >= 0) property = value;
 }
 
+ControlRect Scaled(const ControlRect& r, int dpi) {
+    return {ScaleToDpi(r.left, dpi), ScaleToDpi(r.top, dpi), ScaleToDpi(r.width, dpi),
+            ScaleToDpi(r.height, dpi)};
+}
+
 }  // namespace
+
+int ScaleToDpi(int pixels, int dpi) {
+    const long long scaled = static_cast<long long>(pixels) * dpi;
+    const long long half = kDesignDpi / 2;
+    return static_cast<int>(scaled >= 0 ? (scaled + half) / kDesignDpi
+                                        : -((-scaled + half) / kDesignDpi));
+}
+
+EditorLayout ScaledEditorLayout(int dpi) {
+    EditorLayout layout;
+    layout.text = Scaled(layout.text, dpi);
+    layout.list = Scaled(layout.list, dpi);
+    for (ControlRect& button : layout.step) button = Scaled(button, dpi);
+    layout.import = Scaled(layout.import, dpi);
+    layout.clear = Scaled(layout.clear, dpi);
+    return layout;
+}
 
 void ResizeEditor(EditorLayout& layout, int width, int height, bool minimized) {
     if (minimized) return;

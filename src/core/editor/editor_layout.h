@@ -28,6 +28,14 @@ inline constexpr int kEditorDesignWidth = 540;
 inline constexpr int kEditorDesignHeight = 266;
 inline constexpr int kEditorTextLimit = 30000;
 
+inline constexpr int kDesignDpi = 96;
+
+// Pixels of the 96-DPI design at `dpi`, rounded to the nearest pixel.
+int ScaleToDpi(int pixels, int dpi);
+
+// The design layout at `dpi`; identical to EditorLayout{} at 96.
+EditorLayout ScaledEditorLayout(int dpi);
+
 // Lays the controls out for a client area of width x height: the button row on the bottom
 // edge, the list above it, the text box filling the rest. A negative width or height is
 // refused and keeps the old value; nothing moves while minimized.

@@ -12,6 +12,6 @@ std::optional<std::string> ToAnsiExact(const std::u16string& text);
 
 // Best-effort conversion, unconvertible characters replaced by the code page's default.
 class Win32AnsiEncoder : public rinkabo::AnsiEncoder {
-public:
+  public:
     std::string Encode(const std::u16string& text) const override;
 };

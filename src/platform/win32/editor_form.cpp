@@ -7,7 +7,9 @@ namespace {
 
 constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW & ~WS_MINIMIZEBOX;
 
-HMENU ControlId(int id) { return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)); }
+HMENU ControlId(int id) {
+    return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id));
+}
 
 void Place(HWND control, const rinkabo::ControlRect& r) {
     MoveWindow(control, r.left, r.top, r.width, r.height, TRUE);
@@ -36,12 +38,16 @@ bool EditorForm::Create(HINSTANCE instance, HICON icon, rinkabo::EntryList& list
     windowClass.lpszClassName = kClassName;
     RegisterClassExW(&windowClass);
 
-    RECT bounds{0, 0, rinkabo::kEditorDesignWidth, rinkabo::kEditorDesignHeight};
+    // Positions are design pixels at 96 DPI, scaled like the system font.
+    const int dpi = ScreenDpi();
+    layout_ = rinkabo::ScaledEditorLayout(dpi);
+    RECT bounds{0, 0, rinkabo::ScaleToDpi(rinkabo::kEditorDesignWidth, dpi),
+                rinkabo::ScaleToDpi(rinkabo::kEditorDesignHeight, dpi)};
     AdjustWindowRectEx(&bounds, kWindowStyle, FALSE, WS_EX_APPWINDOW);
-    window_ = CreateWindowExW(WS_EX_APPWINDOW, kClassName, Wide(rinkabo::kEditorCaption).c_str(),
-                              kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                              bounds.right - bounds.left, bounds.bottom - bounds.top, nullptr,
-                              nullptr, instance, this);
+    window_ =
+        CreateWindowExW(WS_EX_APPWINDOW, kClassName, Wide(rinkabo::kEditorCaption).c_str(),
+                        kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT, bounds.right - bounds.left,
+                        bounds.bottom - bounds.top, nullptr, nullptr, instance, this);
     if (window_ == nullptr) return false;
     display.Attach(list_);
     display.SetClickHandler([this] { logic_->OnListClick(); });
@@ -59,7 +65,9 @@ void EditorForm::Destroy() {
     DestroyWindow(window);
 }
 
-bool EditorForm::Visible() const { return window_ != nullptr && IsWindowVisible(window_); }
+bool EditorForm::Visible() const {
+    return window_ != nullptr && IsWindowVisible(window_);
+}
 
 void EditorForm::Show() {
     if (window_ == nullptr) return;
@@ -100,8 +108,7 @@ int EditorForm::AskYesNo(const std::u16string& question) {
     return MessageBoxW(window_, Wide(question).c_str(), kMessageCaption, MB_YESNO | MB_DEFBUTTON1);
 }
 
-LRESULT CALLBACK EditorForm::WindowProc(HWND window, UINT message, WPARAM wParam,
-                                        LPARAM lParam) {
+LRESULT CALLBACK EditorForm::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
         auto* self = static_cast<EditorForm*>(create->lpCreateParams);
@@ -146,13 +153,13 @@ void EditorForm::CreateControls() {
                                r.height, window_, ControlId(id), instance_, nullptr);
     };
     // Created in tab order.
-    text_ = child(L"EDIT", u"",
-                  ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_WANTRETURN | WS_HSCROLL |
-                      WS_VSCROLL,
-                  WS_EX_CLIENTEDGE, layout_.text, kText);
+    text_ = child(
+        L"EDIT", u"",
+        ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_WANTRETURN | WS_HSCROLL | WS_VSCROLL,
+        WS_EX_CLIENTEDGE, layout_.text, kText);
     SendMessageW(text_, EM_SETLIMITTEXT, rinkabo::kEditorTextLimit, 0);
-    list_ = child(L"LISTBOX", u"", LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL,
-                  WS_EX_CLIENTEDGE, layout_.list, kList);
+    list_ = child(L"LISTBOX", u"", LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL, WS_EX_CLIENTEDGE,
+                  layout_.list, kList);
     for (std::size_t i = 0; i < step_.size(); ++i) {
         step_[i] = child(L"BUTTON", rinkabo::kStepButtonCaptions[i], BS_PUSHBUTTON, 0,
                          layout_.step[i], kStepFirst + static_cast<int>(i));

@@ -13,7 +13,7 @@
 // The list editor window: the source text, the list that shows the entries, the stepping,
 // import and clear buttons. Closing it only hides it; the program destroys it at exit.
 class EditorForm : public rinkabo::EditorWindow {
-public:
+  public:
     static constexpr wchar_t kClassName[] = L"RinkaboEditor";
     static constexpr wchar_t kMessageCaption[] = L"Rinkabo";
 
@@ -48,7 +48,7 @@ public:
     void Hide() override;
     int AskYesNo(const std::u16string& question) override;
 
-private:
+  private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void CreateControls();

@@ -17,8 +17,7 @@ void CALLBACK OnTimer(UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR) {
 
 }  // namespace
 
-void PollTimer::StartPoller(HWND target, UINT message, UINT delay, UINT period,
-                            UINT resolution) {
+void PollTimer::StartPoller(HWND target, UINT message, UINT delay, UINT period, UINT resolution) {
     if (pollTimerId_ != 0) StopPoller();
     g_message = message;
     g_target = target;

@@ -23,8 +23,8 @@ int TrayApp::Run() {
 
 bool TrayApp::Startup() {
     icon_ = static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(IDI_APP), IMAGE_ICON,
-                                          GetSystemMetrics(SM_CXICON),
-                                          GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR));
+                                          GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
+                                          LR_DEFAULTCOLOR));
     smallIcon_ = static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(IDI_APP), IMAGE_ICON,
                                                GetSystemMetrics(SM_CXSMICON),
                                                GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
@@ -59,13 +59,21 @@ bool TrayApp::Startup() {
     return true;
 }
 
-std::u16string TrayApp::SettingsFile() const { return rinkabo::SettingsPath(AppFolder()); }
+std::u16string TrayApp::SettingsFile() const {
+    return rinkabo::SettingsPath(AppFolder());
+}
 
-bool TrayApp::EditorVisible() { return editor_.Visible(); }
+bool TrayApp::EditorVisible() {
+    return editor_.Visible();
+}
 
-void TrayApp::ShowEditor() { editor_.Show(); }
+void TrayApp::ShowEditor() {
+    editor_.Show();
+}
 
-void TrayApp::FocusEditorText() { editor_.FocusText(); }
+void TrayApp::FocusEditorText() {
+    editor_.FocusText();
+}
 
 void TrayApp::PopupMenu() {
     POINT cursor{};

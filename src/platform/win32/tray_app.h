@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "ansi_text.h"
 #include "editor_form.h"
 #include "engine/entry_list.h"
 #include "keyboard/key_poller.h"
@@ -9,7 +10,6 @@
 #include "settings/settings.h"
 #include "tray/status_tip.h"
 #include "tray/tray_menu.h"
-#include "ansi_text.h"
 #include "tray_icon.h"
 #include "win32_clipboard.h"
 #include "win32_keyboard.h"
@@ -19,7 +19,7 @@
 // The program: a hidden window that owns the tray icon, the tip timer, the popup menu and
 // the key poller's messages, and everything that lives from startup to exit.
 class TrayApp : public rinkabo::WindowServices {
-public:
+  public:
     static constexpr wchar_t kClassName[] = L"RinkaboTray";
     static constexpr wchar_t kTitle[] = L"Rinkabo";
     static constexpr UINT kPollMessage = WM_APP + 1;
@@ -40,7 +40,7 @@ public:
     void ShowKeySettings() override;
     void Exit() override;
 
-private:
+  private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     bool Startup();

@@ -1,14 +1,13 @@
 #pragma once
 
-#include <windows.h>
-
 #include <shellapi.h>
+#include <windows.h>
 
 #include "tray/tray_shell.h"
 
 // The program's one notification-area icon, (window, id 0), through Shell_NotifyIconA.
 class TrayIcon : public rinkabo::TrayShell {
-public:
+  public:
     static constexpr UINT kCallbackMessage = WM_MOUSEMOVE;
 
     void Attach(HWND window, HICON icon) {
@@ -20,7 +19,7 @@ public:
     void Modify(const rinkabo::TipField& tip) override;
     void Delete() override;
 
-private:
+  private:
     NOTIFYICONDATAA Record(const rinkabo::TipField& tip) const;
 
     HWND window_ = nullptr;

@@ -19,3 +19,10 @@ BOOL CALLBACK SetChildFont(HWND child, LPARAM font) {
 void ApplyFontToChildren(HWND parent, HFONT font) {
     EnumChildWindows(parent, SetChildFont, reinterpret_cast<LPARAM>(font));
 }
+
+int ScreenDpi() {
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : 96;
+}

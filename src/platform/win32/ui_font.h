@@ -8,3 +8,6 @@ HFONT CreateUiFont();
 
 // Gives every child of `parent` the font.
 void ApplyFontToChildren(HWND parent, HFONT font);
+
+// The screen's pixels per logical inch (96 at 100 %).
+int ScreenDpi();

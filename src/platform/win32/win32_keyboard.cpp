@@ -12,4 +12,6 @@ void Win32KeyInjector::Send(const rinkabo::KeyEvent& event) {
     keybd_event(event.key, 0, event.release ? KEYEVENTF_KEYUP : 0, 0);
 }
 
-void Win32KeyInjector::Pause(int milliseconds) { Sleep(static_cast<DWORD>(milliseconds)); }
+void Win32KeyInjector::Pause(int milliseconds) {
+    Sleep(static_cast<DWORD>(milliseconds));
+}

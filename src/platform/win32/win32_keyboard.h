@@ -4,13 +4,13 @@
 
 // The asynchronous key state of all 256 virtual keys.
 class Win32KeySampler : public rinkabo::KeySampler {
-public:
+  public:
     void Sample(rinkabo::KeySnapshot& snapshot) override;
 };
 
 // Key events into the system's input, delivered to the window with the keyboard focus.
 class Win32KeyInjector : public rinkabo::KeyInjector {
-public:
+  public:
     void Send(const rinkabo::KeyEvent& event) override;
     void Pause(int milliseconds) override;
 };

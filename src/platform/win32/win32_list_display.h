@@ -10,7 +10,7 @@
 // so a change made by the program raises the click handler here; a change made by the
 // user arrives as LBN_SELCHANGE and the editor raises it from there.
 class Win32ListDisplay : public rinkabo::ListDisplay {
-public:
+  public:
     void Attach(HWND listBox) { listBox_ = listBox; }
     void SetClickHandler(std::function<void()> onClick) { onClick_ = std::move(onClick); }
     // LBN_SELCHANGE: raises the click handler when the selection really moved.
@@ -22,7 +22,7 @@ public:
     void Clear() override;
     void Append(const std::u16string& text) override;
 
-private:
+  private:
     HWND listBox_ = nullptr;
     std::function<void()> onClick_;
     // The selection last reported to the handler, so that a notification without a real

@@ -5,9 +5,8 @@
 #include "ansi_text.h"
 #include "wide_text.h"
 
-std::int32_t Win32ProfileStore::ReadIniInt(const std::u16string& section,
-                                           const std::u16string& key, std::int32_t defaultValue,
-                                           const std::u16string& path) {
+std::int32_t Win32ProfileStore::ReadIniInt(const std::u16string& section, const std::u16string& key,
+                                           std::int32_t defaultValue, const std::u16string& path) {
     const auto ansiSection = ToAnsiExact(section);
     const auto ansiKey = ToAnsiExact(key);
     const auto ansiPath = ToAnsiExact(path);
@@ -34,6 +33,6 @@ std::int32_t Win32ProfileStore::WriteIniString(const std::u16string& section,
         return WritePrivateProfileStringA(ansiSection->c_str(), ansiKey->c_str(),
                                           ansiValue->c_str(), ansiPath->c_str());
     }
-    return WritePrivateProfileStringW(Wide(section).c_str(), Wide(key).c_str(),
-                                      Wide(value).c_str(), Wide(path).c_str());
+    return WritePrivateProfileStringW(Wide(section).c_str(), Wide(key).c_str(), Wide(value).c_str(),
+                                      Wide(path).c_str());
 }
