@@ -30,7 +30,7 @@ bool EditorForm::Create(HINSTANCE instance, HICON icon, rinkabo::EntryList& list
 
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = WindowProc;
+    windowClass.lpfnWndProc = BoundWindowProc<EditorForm>;
     windowClass.hInstance = instance;
     windowClass.hIcon = icon;
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
@@ -106,20 +106,6 @@ void EditorForm::Hide() {
 
 int EditorForm::AskYesNo(const std::u16string& question) {
     return MessageBoxW(window_, Wide(question).c_str(), kMessageCaption, MB_YESNO | MB_DEFBUTTON1);
-}
-
-LRESULT CALLBACK EditorForm::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-        auto* self = static_cast<EditorForm*>(create->lpCreateParams);
-        self->window_ = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<EditorForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (self == nullptr || self->window_ != window) {
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    return self->Handle(message, wParam, lParam);
 }
 
 LRESULT EditorForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -9,6 +9,7 @@
 #include "editor/editor_logic.h"
 #include "engine/entry_list.h"
 #include "win32_list_display.h"
+#include "window_binding.h"
 
 // The list editor window: the source text, the list that shows the entries, the stepping,
 // import and clear buttons. Closing it only hides it; the program destroys it at exit.
@@ -49,7 +50,8 @@ class EditorForm : public rinkabo::EditorWindow {
     int AskYesNo(const std::u16string& question) override;
 
   private:
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    template <class Owner>
+    friend LRESULT CALLBACK BoundWindowProc(HWND, UINT, WPARAM, LPARAM);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void CreateControls();
     void OnCommand(int id, int notification);

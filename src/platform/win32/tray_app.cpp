@@ -31,7 +31,7 @@ bool TrayApp::Startup() {
 
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = WindowProc;
+    windowClass.lpfnWndProc = BoundWindowProc<TrayApp>;
     windowClass.hInstance = instance_;
     windowClass.hIcon = icon_;
     windowClass.hIconSm = smallIcon_;
@@ -113,18 +113,6 @@ void TrayApp::Poll() {
     polling_ = true;
     poller_.PollKeys();
     polling_ = false;
-}
-
-LRESULT CALLBACK TrayApp::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<TrayApp*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (self == nullptr) return DefWindowProcW(window, message, wParam, lParam);
-    if (self->window_ == nullptr) self->window_ = window;
-    return self->Handle(message, wParam, lParam);
 }
 
 LRESULT TrayApp::Handle(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -15,6 +15,7 @@
 #include "win32_keyboard.h"
 #include "win32_list_display.h"
 #include "win32_profile_store.h"
+#include "window_binding.h"
 
 // The program: a hidden window that owns the tray icon, the tip timer, the popup menu and
 // the key poller's messages, and everything that lives from startup to exit.
@@ -41,7 +42,8 @@ class TrayApp : public rinkabo::WindowServices {
     void Exit() override;
 
   private:
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    template <class Owner>
+    friend LRESULT CALLBACK BoundWindowProc(HWND, UINT, WPARAM, LPARAM);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     bool Startup();
     void Poll();
