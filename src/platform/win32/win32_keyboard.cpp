@@ -13,5 +13,17 @@ void Win32KeyInjector::Send(const rinkabo::KeyEvent& event) {
 }
 
 void Win32KeyInjector::Pause(int milliseconds) {
-    Sleep(static_cast<DWORD>(milliseconds));
+    // The pause lets the target window take the paste. Taking it may need this thread,
+    // which owns the clipboard, to answer messages sent to it (Wine serves the clipboard
+    // through its owner), so sent messages are handled while waiting; posted messages, and
+    // with them user input and timers, wait until the poll is over.
+    const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(milliseconds);
+    for (;;) {
+        // Peeking handles the sent messages already waiting; the wait wakes only for new ones.
+        MSG message;
+        PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        const ULONGLONG now = GetTickCount64();
+        if (now >= end) break;
+        MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(end - now), QS_SENDMESSAGE, 0);
+    }
 }

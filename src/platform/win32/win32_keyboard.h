@@ -9,6 +9,7 @@ class Win32KeySampler : public rinkabo::KeySampler {
 };
 
 // Key events into the system's input, delivered to the window with the keyboard focus.
+// Runs on the user-interface thread, inside a poll.
 class Win32KeyInjector : public rinkabo::KeyInjector {
   public:
     void Send(const rinkabo::KeyEvent& event) override;

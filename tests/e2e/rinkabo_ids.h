@@ -1,0 +1,45 @@
+// What the driver knows of rinkabo.exe's windows: classes, captions and control ids.
+#pragma once
+
+namespace e2e::ids {
+
+constexpr wchar_t kTrayClass[] = L"RinkaboTray";
+constexpr wchar_t kEditorClass[] = L"RinkaboEditor";
+constexpr wchar_t kEditorCaption[] = L"内容編集";
+constexpr wchar_t kDialogClass[] = L"#32770";
+constexpr wchar_t kSettingsCaption[] = L"設定";
+constexpr wchar_t kMessageBoxCaption[] = L"Rinkabo";
+constexpr wchar_t kClearQuestion[] = L"削除してもいいですか？";
+constexpr wchar_t kEmptyListTip[] = L"リストが生成されていません";
+
+// Editor controls.
+constexpr int kText = 1001;
+constexpr int kList = 1002;
+constexpr int kStepBack = 1010;     // "↑"
+constexpr int kStepAgain = 1011;    // "再"
+constexpr int kStepForward = 1012;  // "↓"
+constexpr int kImport = 1020;       // "<<取込"
+constexpr int kClear = 1030;        // "クリア"
+
+// Tray menu items, top to bottom.
+constexpr int kMenuEdit = 0;      // "編集"
+constexpr int kMenuSettings = 1;  // "キー設定"
+constexpr int kMenuExit = 2;      // "終了"
+constexpr int kExitCommand = 3002;
+
+// Key settings dialog controls. Row = action (0 back, 1 again, 2 forward, 3 paste),
+// column = modifier (0 Alt, 1 Ctrl, 2 Shift).
+constexpr int ModifierBox(int row, int column) {
+    return 2000 + 3 * row + column;
+}
+constexpr int KeyBox(int row) {
+    return 2020 + row;
+}
+constexpr int kPasteMethodList = 2030;
+constexpr int kPasteReturnBox = 2031;
+constexpr int kListLoopBox = 2032;
+constexpr int kEscapeBox = 2033;
+constexpr int kOkButton = 2040;
+constexpr int kCancelButton = 2041;
+
+}  // namespace e2e::ids

@@ -1,0 +1,57 @@
+// The scenario table: every scenario is a function that acts on rinkabo.exe as a user would and
+// throws TestFailure (check.h) when the program does not do what it should.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+struct ScenarioContext {
+    std::wstring rinkabo_exe;  // the exe under test, copied by each scenario into its own folder
+    std::wstring name;         // the scenario's name, also the name of its folder
+};
+
+using ScenarioFunction = void (*)(const ScenarioContext&);
+
+struct Scenario {
+    const char* name;
+    ScenarioFunction run;
+};
+
+const std::vector<Scenario>& AllScenarios();
+
+// scenarios_list.cpp
+void ImportSelectsAndCopiesFirstEntry(const ScenarioContext& context);
+void StepButtonsWrapWithListLoop(const ScenarioContext& context);
+void StepButtonsClampWithoutListLoop(const ScenarioContext& context);
+void ListArrowKeysCopySelection(const ScenarioContext& context);
+
+// scenarios_keys.cpp
+void KeyCombinationsStepWhileEditorHidden(const ScenarioContext& context);
+void PasteWithCtrlV(const ScenarioContext& context);
+void PasteWithShiftInsert(const ScenarioContext& context);
+void PasteWithEnter(const ScenarioContext& context);
+void EscapeSequencesExpanded(const ScenarioContext& context);
+void EscapeSequencesRaw(const ScenarioContext& context);
+
+// scenarios_tray.cpp
+void StartupShowsNoWindowAndEmptyTip(const ScenarioContext& context);
+void TipFollowsCurrentEntry(const ScenarioContext& context);
+void TrayLeftClickOpensEditor(const ScenarioContext& context);
+void TrayMenuEditOpensEditor(const ScenarioContext& context);
+void TrayMenuExitEndsProgram(const ScenarioContext& context);
+
+// scenarios_settings.cpp
+void SettingsDialogShowsDefaults(const ScenarioContext& context);
+void SettingsDialogShowsFileValues(const ScenarioContext& context);
+void SettingsOkWritesAllKeysAndAppliesAtOnce(const ScenarioContext& context);
+void SettingsKeyBoxRecordsEnterAndEsc(const ScenarioContext& context);
+void SettingsCancelWritesNothing(const ScenarioContext& context);
+
+// scenarios_editor.cpp
+void EscHidesEditorKeepingContents(const ScenarioContext& context);
+void CloseButtonHidesEditorKeepingContents(const ScenarioContext& context);
+void ClearButtonAsksBeforeEmptyingText(const ScenarioContext& context);
+
+}  // namespace e2e

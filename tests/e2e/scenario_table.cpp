@@ -1,0 +1,35 @@
+#include "scenario.h"
+
+namespace e2e {
+
+const std::vector<Scenario>& AllScenarios() {
+    static const std::vector<Scenario> scenarios = {
+        {"startup_shows_no_window_and_empty_list_tip", StartupShowsNoWindowAndEmptyTip},
+        {"import_selects_and_copies_first_entry", ImportSelectsAndCopiesFirstEntry},
+        {"step_buttons_wrap_with_list_loop", StepButtonsWrapWithListLoop},
+        {"step_buttons_clamp_without_list_loop", StepButtonsClampWithoutListLoop},
+        {"list_arrow_keys_copy_selection", ListArrowKeysCopySelection},
+        {"key_combinations_step_while_editor_hidden", KeyCombinationsStepWhileEditorHidden},
+        {"paste_with_ctrl_v_into_notepad", PasteWithCtrlV},
+        {"paste_with_shift_insert_into_notepad", PasteWithShiftInsert},
+        {"paste_with_enter_into_notepad", PasteWithEnter},
+        {"escape_sequences_expanded", EscapeSequencesExpanded},
+        {"escape_sequences_raw", EscapeSequencesRaw},
+        {"tip_follows_current_entry", TipFollowsCurrentEntry},
+        {"tray_left_click_opens_editor", TrayLeftClickOpensEditor},
+        {"tray_menu_edit_opens_editor", TrayMenuEditOpensEditor},
+        {"settings_dialog_shows_defaults", SettingsDialogShowsDefaults},
+        {"settings_dialog_shows_file_values", SettingsDialogShowsFileValues},
+        {"settings_ok_writes_all_keys_and_applies_at_once",
+         SettingsOkWritesAllKeysAndAppliesAtOnce},
+        {"settings_key_box_records_enter_and_esc", SettingsKeyBoxRecordsEnterAndEsc},
+        {"settings_cancel_writes_nothing", SettingsCancelWritesNothing},
+        {"esc_hides_editor_keeping_contents", EscHidesEditorKeepingContents},
+        {"close_button_hides_editor_keeping_contents", CloseButtonHidesEditorKeepingContents},
+        {"clear_button_asks_before_emptying_text", ClearButtonAsksBeforeEmptyingText},
+        {"tray_menu_exit_ends_program", TrayMenuExitEndsProgram},
+    };
+    return scenarios;
+}
+
+}  // namespace e2e
