@@ -193,13 +193,13 @@ KeySettingsForm ReadControls(HWND dialog) {
 
 void CreateControls(HWND dialog, const DialogContext& context) {
     const auto scale = [&context](int pixels) { return MulDiv(pixels, context.dpi, kDesignDpi); };
-    for (const ControlSpec& spec : DialogLayout()) {
+    for (const ControlSpec& item : DialogLayout()) {
         HWND control = CreateWindowExW(
-            spec.exStyle, spec.windowClass, spec.text.c_str(), WS_CHILD | WS_VISIBLE | spec.style,
-            scale(spec.left), scale(spec.top), scale(spec.width), scale(spec.height), dialog,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), context.instance, nullptr);
+            item.exStyle, item.windowClass, item.text.c_str(), WS_CHILD | WS_VISIBLE | item.style,
+            scale(item.left), scale(item.top), scale(item.width), scale(item.height), dialog,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(item.id)), context.instance, nullptr);
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(context.font), FALSE);
-        if (IsKeyBox(spec.id)) SetWindowSubclass(control, KeyBoxProc, 0, 0);
+        if (IsKeyBox(item.id)) SetWindowSubclass(control, KeyBoxProc, 0, 0);
     }
 }
 
