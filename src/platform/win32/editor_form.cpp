@@ -114,10 +114,9 @@ LRESULT EditorForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             CreateControls();
             return 0;
         case WM_SIZE:
-            if (wParam != SIZE_MINIMIZED) {
-                rinkabo::ResizeEditor(layout_, LOWORD(lParam), HIWORD(lParam), false);
-                ApplyLayout();
-            }
+            rinkabo::ResizeEditor(layout_, LOWORD(lParam), HIWORD(lParam),
+                                  wParam == SIZE_MINIMIZED);
+            ApplyLayout();
             return 0;
         case WM_COMMAND:
             OnCommand(LOWORD(wParam), HIWORD(wParam));
