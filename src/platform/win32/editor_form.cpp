@@ -2,6 +2,7 @@
 
 #include "ui_font.h"
 #include "wide_text.h"
+#include "window_text.h"
 
 namespace {
 
@@ -88,12 +89,7 @@ bool EditorForm::PreTranslate(MSG& message) {
 }
 
 std::u16string EditorForm::Text() {
-    if (text_ == nullptr) return {};
-    const int length = GetWindowTextLengthW(text_);
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    const int copied = GetWindowTextW(text_, text.data(), length + 1);
-    text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
-    return Utf16(text);
+    return text_ != nullptr ? WindowText(text_) : std::u16string();
 }
 
 void EditorForm::SetText(const std::u16string& text) {

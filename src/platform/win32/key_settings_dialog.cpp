@@ -10,6 +10,7 @@
 #include "settings/key_settings_form.h"
 #include "ui_font.h"
 #include "wide_text.h"
+#include "window_text.h"
 
 namespace {
 
@@ -145,15 +146,6 @@ void SetCheck(HWND dialog, int id, int value) {
     CheckDlgButton(dialog, id, value != 0 ? BST_CHECKED : BST_UNCHECKED);
 }
 
-std::u16string ControlText(HWND dialog, int id) {
-    HWND control = GetDlgItem(dialog, id);
-    const int length = GetWindowTextLengthW(control);
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    const int copied = GetWindowTextW(control, text.data(), length + 1);
-    text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
-    return Utf16(text);
-}
-
 void FillControls(HWND dialog, const KeySettingsForm& form) {
     for (std::size_t box = 0; box < form.chkSys.size(); ++box) {
         SetCheck(dialog, kFirstModifierBoxId + static_cast<int>(box), form.chkSys[box]);
@@ -180,7 +172,7 @@ KeySettingsForm ReadControls(HWND dialog) {
         form.chkSys[box] = CheckValue(dialog, kFirstModifierBoxId + static_cast<int>(box));
     }
     for (std::size_t row = 0; row < form.txtKey.size(); ++row) {
-        form.txtKey[row] = ControlText(dialog, kFirstKeyBoxId + static_cast<int>(row));
+        form.txtKey[row] = WindowText(GetDlgItem(dialog, kFirstKeyBoxId + static_cast<int>(row)));
     }
     // LB_ERR, -1, when no method is selected.
     form.lstPaste =
