@@ -53,5 +53,6 @@ void SettingsCancelWritesNothing(const ScenarioContext& context);
 void EscHidesEditorKeepingContents(const ScenarioContext& context);
 void CloseButtonHidesEditorKeepingContents(const ScenarioContext& context);
 void ClearButtonAsksBeforeEmptyingText(const ScenarioContext& context);
+void KeysStepWhileClearQuestionIsOpen(const ScenarioContext& context);
 
 }  // namespace e2e

@@ -27,6 +27,7 @@ const std::vector<Scenario>& AllScenarios() {
         {"esc_hides_editor_keeping_contents", EscHidesEditorKeepingContents},
         {"close_button_hides_editor_keeping_contents", CloseButtonHidesEditorKeepingContents},
         {"clear_button_asks_before_emptying_text", ClearButtonAsksBeforeEmptyingText},
+        {"keys_step_while_clear_question_is_open", KeysStepWhileClearQuestionIsOpen},
         {"tray_menu_exit_ends_program", TrayMenuExitEndsProgram},
     };
     return scenarios;

@@ -106,4 +106,26 @@ void ClearButtonAsksBeforeEmptyingText(const ScenarioContext& context) {
     Require(ClipboardStillMarked(), "clearing the text changed the clipboard");
 }
 
+// Polls run in step with the user-interface thread, also while its modal message box is open.
+void KeysStepWhileClearQuestionIsOpen(const ScenarioContext& context) {
+    RinkaboApp app(context.rinkabo_exe, context.name);
+    Settings settings;
+    settings.forward = {kCtrl | kShift, VK_F8};
+    app.WriteSettings(settings);
+    app.Start();
+    PrepareEditor(app);
+
+    PostClickButton(app.EditorControl(ids::kClear));
+    const HWND box = WaitForClearQuestion(app);
+    SettleAfterFocusChange();
+    MarkClipboard();
+    PressCombination(kCtrl | kShift, VK_F8);
+    WaitForClipboard(L"three", "the combination while the question is open");
+    RequireSelection(app, 2, "the combination while the question is open");
+    Require(IsWindow(box) != FALSE, "the combination closed the question");
+
+    Answer(box, IDNO, "いいえ");
+    RequireText(TextOf(app.text_box()), kText, "text box after answering No");
+}
+
 }  // namespace e2e
