@@ -16,13 +16,6 @@ ControlRect Scaled(const ControlRect& r, int dpi) {
 
 }  // namespace
 
-int ScaleToDpi(int pixels, int dpi) {
-    const long long scaled = static_cast<long long>(pixels) * dpi;
-    const long long half = kDesignDpi / 2;
-    return static_cast<int>(scaled >= 0 ? (scaled + half) / kDesignDpi
-                                        : -((-scaled + half) / kDesignDpi));
-}
-
 EditorLayout ScaledEditorLayout(int dpi) {
     EditorLayout layout;
     layout.text = Scaled(layout.text, dpi);

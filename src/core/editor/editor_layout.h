@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "layout/dpi_scale.h"
+
 namespace rinkabo {
 
 struct ControlRect {
@@ -27,11 +29,6 @@ struct EditorLayout {
 inline constexpr int kEditorDesignWidth = 540;
 inline constexpr int kEditorDesignHeight = 266;
 inline constexpr int kEditorTextLimit = 30000;
-
-inline constexpr int kDesignDpi = 96;
-
-// Pixels of the 96-DPI design at `dpi`, rounded to the nearest pixel.
-int ScaleToDpi(int pixels, int dpi);
 
 // The design layout at `dpi`; identical to EditorLayout{} at 96.
 EditorLayout ScaledEditorLayout(int dpi);

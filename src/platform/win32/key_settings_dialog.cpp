@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "layout/dpi_scale.h"
 #include "settings/key_settings_form.h"
 #include "ui_font.h"
 #include "wide_text.h"
@@ -28,7 +29,6 @@ constexpr int kCancelButtonId = 2041;
 constexpr int kFirstLabelId = 2050;  // Label1(i)
 
 // The layout is in pixels at 96 DPI and scaled to the system DPI, like the font.
-constexpr int kDesignDpi = 96;
 constexpr int kClientWidth = 353;
 constexpr int kClientHeight = 291;
 
@@ -184,7 +184,7 @@ KeySettingsForm ReadControls(HWND dialog) {
 }
 
 void CreateControls(HWND dialog, const DialogContext& context) {
-    const auto scale = [&context](int pixels) { return MulDiv(pixels, context.dpi, kDesignDpi); };
+    const auto scale = [&context](int pixels) { return rinkabo::ScaleToDpi(pixels, context.dpi); };
     for (const ControlSpec& item : DialogLayout()) {
         HWND control = CreateWindowExW(
             item.exStyle, item.windowClass, item.text.c_str(), WS_CHILD | WS_VISIBLE | item.style,
@@ -198,7 +198,8 @@ void CreateControls(HWND dialog, const DialogContext& context) {
 // Gives the dialog its client size and centres it on the work area of the monitor under the
 // pointer, where the tray menu that opens it was.
 void PlaceDialog(HWND dialog, int dpi) {
-    RECT frame{0, 0, MulDiv(kClientWidth, dpi, kDesignDpi), MulDiv(kClientHeight, dpi, kDesignDpi)};
+    RECT frame{0, 0, rinkabo::ScaleToDpi(kClientWidth, dpi),
+               rinkabo::ScaleToDpi(kClientHeight, dpi)};
     AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(dialog, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(GetWindowLongW(dialog, GWL_EXSTYLE)));
     const int width = frame.right - frame.left;
