@@ -2,7 +2,6 @@
 
 // Test doubles for the core's platform seams. Each records what was done to it.
 
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "engine/clipboard.h"
 #include "engine/entry_list.h"
 #include "engine/list_display.h"
+#include "engine/retrying_clipboard.h"
 #include "keyboard/key_io.h"
 #include "tray/tray_shell.h"
 
@@ -55,6 +55,29 @@ class RecordingClipboard : public Clipboard {
     }
 };
 
+// The system clipboard, which another program can hold open; records what was done to it.
+class HoldableClipboardDevice : public ClipboardDevice {
+  public:
+    bool held = false;
+    std::u16string content = u"(untouched)";
+    std::vector<std::u16string> writes;
+    int attempts = 0;
+
+    bool TryClear() override {
+        ++attempts;
+        if (held) return false;
+        content.clear();
+        return true;
+    }
+    bool TryWrite(const std::u16string& text) override {
+        ++attempts;
+        if (held) return false;
+        content = text;
+        writes.push_back(text);
+        return true;
+    }
+};
+
 // An entry list wired as in the program: a list click copies the current entry.
 struct ListFixture {
     Settings settings;
@@ -80,12 +103,14 @@ class RecordingInjector : public KeyInjector {
     void Pause(int milliseconds) override { pauses.push_back(milliseconds); }
 };
 
-class ScriptedSampler : public KeySampler {
+// The keyboard as a snapshot that the test sets; records every key read.
+class WorldSampler : public KeySampler {
   public:
-    std::deque<KeySnapshot> script;
-    void Sample(KeySnapshot& snapshot) override {
-        snapshot = script.empty() ? KeySnapshot{} : script.front();
-        if (!script.empty()) script.pop_front();
+    KeySnapshot world;
+    std::vector<int> reads;
+    std::int16_t KeyState(std::uint8_t code) override {
+        reads.push_back(code);
+        return static_cast<std::int16_t>(world.state[code]);
     }
 };
 

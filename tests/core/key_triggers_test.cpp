@@ -10,7 +10,7 @@ namespace {
 
 using testing::Down;
 using testing::RecordingInjector;
-using testing::ScriptedSampler;
+using testing::WorldSampler;
 
 constexpr int kF5 = 116;
 
@@ -91,6 +91,11 @@ TEST(PasteKeySequence, WorkedSequences) {
         {"no method, enter, shift held", -1, 1, Down({16}), {R(16), P(13), R(13), P(16)}},
         {"no method, enter -1", 2, -1, Down({}), {P(13), R(13)}},
         {"nothing", -1, 0, Down({16, 17, 18}), {}},
+        {"ctrl+v, enter, all three held: lifted and pressed again as ctrl, shift, alt",
+         0,
+         1,
+         Down({16, 17, 18}),
+         {P(86), R(86), R(17), R(16), R(18), P(13), R(13), P(17), P(16), P(18)}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PasteKeySequence(c.held, c.mode, c.ret), c.events) << c.name;
@@ -109,7 +114,7 @@ TEST(SendPasteKeys, PausesFiftyMillisecondsAfterTheEventsEvenWithoutEvents) {
 // The poller with a scripted keyboard, recording the actions it runs and when it typed.
 struct PollerFixture {
     Settings settings;
-    ScriptedSampler sampler;
+    WorldSampler sampler;
     RecordingInjector injector;
     std::vector<std::string> log;
     KeyPoller poller{settings, sampler, injector, [this](ActionCode a) {
@@ -118,8 +123,10 @@ struct PollerFixture {
                      }};
 
     void Run(std::initializer_list<KeySnapshot> polls) {
-        for (const KeySnapshot& s : polls) sampler.script.push_back(s);
-        for (std::size_t i = 0; i < polls.size(); ++i) poller.PollKeys();
+        for (const KeySnapshot& s : polls) {
+            sampler.world = s;
+            poller.PollKeys();
+        }
     }
 };
 
@@ -149,14 +156,33 @@ TEST(KeyPoller, PasteTypesFromThePollsSnapshotThenStepsForward) {
     EXPECT_EQ(f.log, (std::vector<std::string>{"step 2 after 2 keys"}));
 }
 
-TEST(KeyPoller, FirstPollFiresForAKeyHeldAtStartAndKeepsTheWholeSnapshot) {
+TEST(KeyPoller, FirstPollFiresForAKeyHeldAtStart) {
     PollerFixture f;
     f.settings.Key[Backward] = 33;
-    KeySnapshot odd = Down({33, 200});
-    odd.state[5] = 1;
-    f.Run({odd});
+    f.Run({Down({33, 200})});
     EXPECT_EQ(f.log, (std::vector<std::string>{"step 0 after 0 keys"}));
-    EXPECT_EQ(f.poller.PreviousSnapshot().state, odd.state);
+    EXPECT_TRUE(f.poller.PreviousSnapshot().IsDown(33));
+}
+
+TEST(KeyPoller, PasteWaitsForTheClipboardAndDoesNothingWhenItIsNotReady) {
+    PollerFixture f;
+    bool ready = false;
+    KeyPoller poller{f.settings, f.sampler, f.injector,
+                     [&f](ActionCode a) { f.log.push_back("step " + std::to_string(a)); },
+                     [&ready] { return ready; }};
+    f.settings.Key[Paste] = kF5;
+    for (bool clipboardReady : {false, true}) {
+        ready = clipboardReady;
+        f.sampler.world = Down({});
+        poller.PollKeys();
+        f.sampler.world = Down({kF5});
+        poller.PollKeys();
+    }
+    // The first press found the clipboard still waiting for the current entry: no keys, no
+    // step. The second pasted and stepped.
+    EXPECT_EQ(f.injector.events.size(), 4u);
+    EXPECT_EQ(f.injector.pauses, (std::vector<int>{50}));
+    EXPECT_EQ(f.log, (std::vector<std::string>{"step 2"}));
 }
 
 TEST(KeyPoller, DefaultSettingsNeverFire) {

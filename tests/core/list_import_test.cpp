@@ -20,6 +20,18 @@ TEST(ImportList, NonEmptyLinesBecomeEntriesAndTheFirstIsCopiedTwice) {
     EXPECT_EQ(f.clipboard.log, (std::vector<std::u16string>{kClear, u"a", kClear, u"a"}));
 }
 
+// With wrapping on, a copy made before the first entry is selected would wrap to the last.
+TEST(ImportList, SelectsTheFirstEntryBeforeCopyingItWhateverListLoopSays) {
+    for (std::int32_t listLoop : {0, 1, -1}) {
+        ListFixture f;
+        f.settings.ListLoop = listLoop;
+        ImportList(u"a\r\nb\r\nc", f.list);
+        EXPECT_EQ(f.display.selected, 0) << "ListLoop " << listLoop;
+        EXPECT_EQ(f.clipboard.log, (std::vector<std::u16string>{kClear, u"a", kClear, u"a"}))
+            << "ListLoop " << listLoop;
+    }
+}
+
 TEST(ImportList, EntriesFromTexts) {
     struct Case {
         std::u16string text;

@@ -80,4 +80,18 @@ void WaitForClipboard(const std::wstring& expected, const std::string& what, uns
          held);
 }
 
+ClipboardHold::ClipboardHold() {
+    if (!OpenClipboardPatiently()) Fail("cannot open the clipboard to hold it");
+    held_ = true;
+}
+
+ClipboardHold::~ClipboardHold() {
+    Release();
+}
+
+void ClipboardHold::Release() {
+    if (held_) CloseClipboard();
+    held_ = false;
+}
+
 }  // namespace e2e

@@ -20,4 +20,18 @@ bool ClipboardStillMarked();
 void WaitForClipboard(const std::wstring& expected, const std::string& what,
                       unsigned timeout_ms = 1500);
 
+// Holds the clipboard open, as a program that is slow to let go of it does, until Release or
+// the end of the object.
+class ClipboardHold {
+  public:
+    ClipboardHold();
+    ~ClipboardHold();
+    ClipboardHold(const ClipboardHold&) = delete;
+    ClipboardHold& operator=(const ClipboardHold&) = delete;
+    void Release();
+
+  private:
+    bool held_ = false;
+};
+
 }  // namespace e2e

@@ -35,6 +35,9 @@ void PasteWithEnter(const ScenarioContext& context);
 void EscapeSequencesExpanded(const ScenarioContext& context);
 void EscapeSequencesRaw(const ScenarioContext& context);
 
+// scenarios_clipboard.cpp
+void StepsWhileAnotherProgramHoldsTheClipboard(const ScenarioContext& context);
+
 // scenarios_tray.cpp
 void StartupShowsNoWindowAndEmptyTip(const ScenarioContext& context);
 void TipFollowsCurrentEntry(const ScenarioContext& context);

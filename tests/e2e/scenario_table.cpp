@@ -15,6 +15,8 @@ const std::vector<Scenario>& AllScenarios() {
         {"paste_with_enter_into_notepad", PasteWithEnter},
         {"escape_sequences_expanded", EscapeSequencesExpanded},
         {"escape_sequences_raw", EscapeSequencesRaw},
+        {"steps_while_another_program_holds_the_clipboard",
+         StepsWhileAnotherProgramHoldsTheClipboard},
         {"tip_follows_current_entry", TipFollowsCurrentEntry},
         {"tray_left_click_opens_editor", TrayLeftClickOpensEditor},
         {"tray_menu_edit_opens_editor", TrayMenuEditOpensEditor},

@@ -145,4 +145,9 @@ HWND FocusOfThreadOf(HWND window) {
     return info.hwndFocus;
 }
 
+bool Answers(HWND window, DWORD timeout_ms) {
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, timeout_ms, &result) != 0;
+}
+
 }  // namespace e2e

@@ -37,6 +37,9 @@ void ClickButton(HWND button);
 // BM_CLICK posted: for buttons whose handler opens a modal window and so does not return.
 void PostClickButton(HWND button);
 
+// True when the thread that owns `window` answers a sent message within `timeout_ms`.
+bool Answers(HWND window, DWORD timeout_ms);
+
 // The window that has the keyboard focus in the thread that owns `window`.
 HWND FocusOfThreadOf(HWND window);
 

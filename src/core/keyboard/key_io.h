@@ -16,12 +16,12 @@ struct KeyEvent {
     }
 };
 
-// Reads the system's key state.
+// Reads the system's key state, one key at a time.
 class KeySampler {
   public:
     virtual ~KeySampler() = default;
-    // Fills all 256 entries, codes in ascending order.
-    virtual void Sample(KeySnapshot& snapshot) = 0;
+    // The asynchronous state of `code` now: negative while the key is down.
+    virtual std::int16_t KeyState(std::uint8_t code) = 0;
 };
 
 // Types into whatever window has the keyboard focus.

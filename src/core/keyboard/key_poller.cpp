@@ -3,29 +3,57 @@
 #include <utility>
 
 #include "keyboard/paste_keys.h"
+#include "keyboard/sampled_keys.h"
 #include "keyboard/trigger_detection.h"
 
 namespace rinkabo {
 
 KeyPoller::KeyPoller(const Settings& settings, KeySampler& sampler, KeyInjector& injector,
-                     StepFunction stepAndCopy)
+                     StepFunction stepAndCopy, PasteReadyFunction pasteReady)
     : settings_(settings),
       sampler_(sampler),
       injector_(injector),
-      stepAndCopy_(std::move(stepAndCopy)) {}
+      stepAndCopy_(std::move(stepAndCopy)),
+      pasteReady_(std::move(pasteReady)) {
+    known_.set();
+}
+
+void KeyPoller::Read(std::uint8_t code, KeySnapshot& into) {
+    into.state[code] = sampler_.KeyState(code);
+}
 
 void KeyPoller::PollKeys() {
-    sampler_.Sample(current_);
-    const std::array<bool, kActionCount> fired = DetectTriggers(current_, previous_, settings_);
+    const SampledKeys keys = KeysToSample(settings_);
+    current_ = KeySnapshot{};
+    for (std::uint8_t code : keys) Read(code, current_);
+    // A key read for the first time without an announced change of the settings has no
+    // previous state: it counts as unchanged, so it cannot fire before it has been seen up.
+    for (std::uint8_t code : keys) {
+        if (!known_[code]) previous_.state[code] = current_.state[code];
+    }
 
+    const std::array<bool, kActionCount> fired = DetectTriggers(current_, previous_, settings_);
     for (ActionCode action : {Backward, Current, Forward}) {
         if (fired[static_cast<std::size_t>(action)]) stepAndCopy_(action);
     }
-    if (fired[Paste]) {
+    // Without the current entry on the clipboard the paste would paste something else: the
+    // press then does nothing at all, and the next one pastes the right line.
+    if (fired[Paste] && (!pasteReady_ || pasteReady_())) {
         SendPasteKeys(current_, settings_, injector_);
         stepAndCopy_(Forward);
     }
+
     previous_ = current_;
+    known_.reset();
+    for (std::uint8_t code : keys) known_.set(code);
+}
+
+void KeyPoller::SettingsChanged() {
+    for (std::uint8_t code : KeysToSample(settings_)) {
+        if (known_[code]) continue;
+        Read(code, previous_);
+        known_.set(code);
+    }
 }
 
 }  // namespace rinkabo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <functional>
 
 #include "engine/action_code.h"
@@ -11,24 +12,44 @@ namespace rinkabo {
 
 // One poll's work, without the timer that drives it: sample, detect, act, remember.
 // The platform calls PollKeys every 10 ms, serialised with the user-interface thread.
+//
+// Only the keys that can change a decision are read (the configured trigger keys and the
+// modifiers); every other entry of the snapshots stays "up". The firing is the same as with
+// all 256 keys read, as long as a change of the settings is announced with SettingsChanged
+// before the next poll.
 class KeyPoller {
   public:
     using StepFunction = std::function<void(ActionCode)>;
+    // True when the clipboard holds the current entry, so that a paste pastes it. May wait a
+    // bounded time for a write that is still pending.
+    using PasteReadyFunction = std::function<bool()>;
 
     KeyPoller(const Settings& settings, KeySampler& sampler, KeyInjector& injector,
-              StepFunction stepAndCopy);
+              StepFunction stepAndCopy, PasteReadyFunction pasteReady = nullptr);
 
     void PollKeys();
+
+    // The settings have just changed: reads the keys that are sampled from now on and were
+    // not before, so that the next poll compares them with their state at the change, as
+    // it would had it been reading them all along. A key already held when it becomes a
+    // trigger then does not fire.
+    void SettingsChanged();
 
     const KeySnapshot& PreviousSnapshot() const { return previous_; }
 
   private:
+    void Read(std::uint8_t code, KeySnapshot& into);
+
     const Settings& settings_;
     KeySampler& sampler_;
     KeyInjector& injector_;
     StepFunction stepAndCopy_;
+    PasteReadyFunction pasteReady_;
     KeySnapshot previous_{};
     KeySnapshot current_{};
+    // Keys whose entry in previous_ is their real state at the previous poll. All of them at
+    // start: before the first poll every key counts as up.
+    std::bitset<kKeyCodeCount> known_;
 };
 
 }  // namespace rinkabo

@@ -8,6 +8,11 @@
 
 namespace {
 constexpr UINT_PTR kTipTimerId = 1;
+constexpr UINT_PTR kClipboardRetryTimerId = 2;
+// A write put off while another program holds the clipboard is tried again this often.
+constexpr UINT kClipboardRetryMs = 10;
+// How long a paste waits for the current entry to reach the clipboard before it gives up.
+constexpr ULONGLONG kPasteClipboardWaitMs = 200;
 }  // namespace
 
 int TrayApp::Run() {
@@ -40,7 +45,7 @@ bool TrayApp::Startup() {
     window_ = CreateWindowExW(0, kClassName, kTitle, WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr,
                               instance_, this);
     if (window_ == nullptr) return false;
-    clipboard_.SetOwner(window_);
+    clipboardDevice_.SetOwner(window_);
     taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
     SetTimer(window_, kTipTimerId, rinkabo::kTipRefreshMs, nullptr);
 
@@ -88,8 +93,10 @@ void TrayApp::ShowKeySettings() {
     keySettingsOpen_ = true;
     // Modal: the program's other windows take no input until the dialog closes.
     if (editor_.Handle() != nullptr) EnableWindow(editor_.Handle(), FALSE);
-    ShowKeySettingsDialog(instance_, window_, settings_,
-                          [this] { rinkabo::SaveSettings(settings_, store_, SettingsFile()); });
+    ShowKeySettingsDialog(instance_, window_, settings_, [this] {
+        poller_.SettingsChanged();
+        rinkabo::SaveSettings(settings_, store_, SettingsFile());
+    });
     if (editor_.Handle() != nullptr) EnableWindow(editor_.Handle(), TRUE);
     keySettingsOpen_ = false;
 }
@@ -100,6 +107,7 @@ void TrayApp::Exit() {
     // it is gone.
     shuttingDown_ = true;
     KillTimer(window_, kTipTimerId);
+    KillTimer(window_, kClipboardRetryTimerId);
     editor_.Destroy();
     trayIcon_.Delete();
     pollTimer_.StopPoller();
@@ -115,6 +123,22 @@ void TrayApp::Poll() {
     polling_ = false;
 }
 
+void TrayApp::RetryClipboardSoon() {
+    if (window_ != nullptr && !shuttingDown_) {
+        SetTimer(window_, kClipboardRetryTimerId, kClipboardRetryMs, nullptr);
+    }
+}
+
+bool TrayApp::ClipboardReadyForPaste() {
+    // Waiting as the paste's pause does: messages sent to this thread are answered meanwhile.
+    const ULONGLONG deadline = GetTickCount64() + kPasteClipboardWaitMs;
+    while (!clipboard_.RetryPending()) {
+        if (GetTickCount64() >= deadline) return false;
+        injector_.Pause(static_cast<int>(kClipboardRetryMs));
+    }
+    return true;
+}
+
 LRESULT TrayApp::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case kPollMessage:
@@ -122,6 +146,9 @@ LRESULT TrayApp::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_TIMER:
             if (wParam == kTipTimerId && !shuttingDown_) tips_.Tick();
+            if (wParam == kClipboardRetryTimerId && clipboard_.RetryPending()) {
+                KillTimer(window_, kClipboardRetryTimerId);
+            }
             return 0;
         case TrayIcon::kCallbackMessage:
             if (keySettingsOpen_) {

@@ -47,6 +47,8 @@ class TrayApp : public rinkabo::WindowServices {
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     bool Startup();
     void Poll();
+    void RetryClipboardSoon();
+    bool ClipboardReadyForPaste();
     std::u16string SettingsFile() const;
 
     HINSTANCE instance_;
@@ -61,7 +63,8 @@ class TrayApp : public rinkabo::WindowServices {
 
     rinkabo::Settings settings_;
     Win32ListDisplay display_;
-    Win32Clipboard clipboard_;
+    Win32Clipboard clipboardDevice_;
+    rinkabo::RetryingClipboard clipboard_{clipboardDevice_, [this] { RetryClipboardSoon(); }};
     rinkabo::EntryList list_{display_, clipboard_, settings_};
     EditorForm editor_;
     Win32ProfileStore store_;
@@ -72,6 +75,7 @@ class TrayApp : public rinkabo::WindowServices {
     Win32KeySampler sampler_;
     Win32KeyInjector injector_;
     rinkabo::KeyPoller poller_{settings_, sampler_, injector_,
-                               [this](rinkabo::ActionCode action) { list_.StepAndCopy(action); }};
+                               [this](rinkabo::ActionCode action) { list_.StepAndCopy(action); },
+                               [this] { return ClipboardReadyForPaste(); }};
     PollTimer pollTimer_;
 };

@@ -2,20 +2,18 @@
 
 #include <windows.h>
 
-#include "engine/clipboard.h"
+#include "engine/retrying_clipboard.h"
 
-// The system clipboard as Unicode text. Another program may hold the clipboard open for a
-// moment; opening is retried for a short, bounded time rather than losing the entry.
-class Win32Clipboard : public rinkabo::Clipboard {
+// The system clipboard as Unicode text, one attempt per call: while another program holds
+// the clipboard open the call fails at once, and the caller retries later.
+class Win32Clipboard : public rinkabo::ClipboardDevice {
   public:
     explicit Win32Clipboard(HWND owner = nullptr) : owner_(owner) {}
     void SetOwner(HWND owner) { owner_ = owner; }
 
-    void Clear() override;
-    void SetText(const std::u16string& text) override;
+    bool TryClear() override;
+    bool TryWrite(const std::u16string& text) override;
 
   private:
-    bool Open();
-
     HWND owner_;
 };

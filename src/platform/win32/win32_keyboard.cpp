@@ -2,10 +2,8 @@
 
 #include <windows.h>
 
-void Win32KeySampler::Sample(rinkabo::KeySnapshot& snapshot) {
-    for (int code = 0; code < rinkabo::kKeyCodeCount; ++code) {
-        snapshot.state[static_cast<std::size_t>(code)] = GetAsyncKeyState(code);
-    }
+std::int16_t Win32KeySampler::KeyState(std::uint8_t code) {
+    return GetAsyncKeyState(code);
 }
 
 void Win32KeyInjector::Send(const rinkabo::KeyEvent& event) {

@@ -2,10 +2,10 @@
 
 #include "keyboard/key_io.h"
 
-// The asynchronous key state of all 256 virtual keys.
+// The asynchronous key state of one virtual key.
 class Win32KeySampler : public rinkabo::KeySampler {
   public:
-    void Sample(rinkabo::KeySnapshot& snapshot) override;
+    std::int16_t KeyState(std::uint8_t code) override;
 };
 
 // Key events into the system's input, delivered to the window with the keyboard focus.
