@@ -55,4 +55,7 @@ void CloseButtonHidesEditorKeepingContents(const ScenarioContext& context);
 void ClearButtonAsksBeforeEmptyingText(const ScenarioContext& context);
 void KeysStepWhileClearQuestionIsOpen(const ScenarioContext& context);
 
+// scenarios_big_list.cpp
+void BigImportWithEditorShown(const ScenarioContext& context);
+
 }  // namespace e2e

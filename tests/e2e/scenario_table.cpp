@@ -29,6 +29,7 @@ const std::vector<Scenario>& AllScenarios() {
         {"clear_button_asks_before_emptying_text", ClearButtonAsksBeforeEmptyingText},
         {"keys_step_while_clear_question_is_open", KeysStepWhileClearQuestionIsOpen},
         {"tray_menu_exit_ends_program", TrayMenuExitEndsProgram},
+        {"big_import_with_editor_shown", BigImportWithEditorShown},
     };
     return scenarios;
 }
