@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/modal_hold.h"
 #include "engine/clipboard.h"
 #include "engine/entry_list.h"
 #include "engine/list_display.h"
@@ -45,6 +46,20 @@ class FakeListDisplay : public ListDisplay {
     }
     void BeginUpdate() override { calls.push_back("begin"); }
     void EndUpdate() override { calls.push_back("end"); }
+};
+
+// A window's enabled state; like the system, it reports a change to enabled to `onEnabled`.
+class FakeModalOwner : public ModalOwner {
+  public:
+    bool enabled = true;
+    std::function<void()> onEnabled;
+
+    bool Enabled() const override { return enabled; }
+    void SetEnabled(bool value) override {
+        const bool changed = value != enabled;
+        enabled = value;
+        if (changed && value && onEnabled) onEnabled();
+    }
 };
 
 // Records clears as "<clear>" and writes as the text written.

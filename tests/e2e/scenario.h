@@ -54,8 +54,16 @@ void EscHidesEditorKeepingContents(const ScenarioContext& context);
 void CloseButtonHidesEditorKeepingContents(const ScenarioContext& context);
 void ClearButtonAsksBeforeEmptyingText(const ScenarioContext& context);
 void KeysStepWhileClearQuestionIsOpen(const ScenarioContext& context);
+void ClearQuestionGivesFocusBack(const ScenarioContext& context);
+void SettingsOverClearQuestionAnsweredFirst(const ScenarioContext& context);
+void SettingsOverClearQuestionClosedFirst(const ScenarioContext& context);
 
 // scenarios_big_list.cpp
 void BigImportWithEditorShown(const ScenarioContext& context);
+
+// scenarios_focus.cpp
+void EditorTabOrderWrapsBothWays(const ScenarioContext& context);
+void EditorKeepsFocusedControlAcrossDeactivation(const ScenarioContext& context);
+void SettingsDialogTabOrderWrapsBothWays(const ScenarioContext& context);
 
 }  // namespace e2e
