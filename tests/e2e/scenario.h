@@ -26,6 +26,7 @@ void ImportSelectsAndCopiesFirstEntry(const ScenarioContext& context);
 void StepButtonsWrapWithListLoop(const ScenarioContext& context);
 void StepButtonsClampWithoutListLoop(const ScenarioContext& context);
 void ListArrowKeysCopySelection(const ScenarioContext& context);
+void MovingStepCopiesTwiceAsOftenAsStaying(const ScenarioContext& context);
 
 // scenarios_keys.cpp
 void KeyCombinationsStepWhileEditorHidden(const ScenarioContext& context);
@@ -65,5 +66,8 @@ void BigImportWithEditorShown(const ScenarioContext& context);
 void EditorTabOrderWrapsBothWays(const ScenarioContext& context);
 void EditorKeepsFocusedControlAcrossDeactivation(const ScenarioContext& context);
 void SettingsDialogTabOrderWrapsBothWays(const ScenarioContext& context);
+
+// scenarios_layout.cpp
+void EditorLayoutFollowsUserResize(const ScenarioContext& context);
 
 }  // namespace e2e

@@ -36,6 +36,8 @@ const std::vector<Scenario>& AllScenarios() {
         {"clear_question_gives_focus_back", ClearQuestionGivesFocusBack},
         {"clear_question_under_settings_answered_first", SettingsOverClearQuestionAnsweredFirst},
         {"clear_question_under_settings_closed_first", SettingsOverClearQuestionClosedFirst},
+        {"moving_step_copies_twice_as_often_as_staying", MovingStepCopiesTwiceAsOftenAsStaying},
+        {"editor_layout_follows_user_resize", EditorLayoutFollowsUserResize},
     };
     return scenarios;
 }
