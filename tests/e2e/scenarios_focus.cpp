@@ -48,10 +48,12 @@ void EditorTabOrderWrapsBothWays(const ScenarioContext& context) {
 // Another window takes the activation and gives it back: the control that had the focus has
 // it again, not the editor's frame.
 void EditorKeepsFocusedControlAcrossDeactivation(const ScenarioContext& context) {
+    // Notepad first, so that its own activation at startup is over before the editor's turn.
+    Notepad notepad;
+    notepad.Focus();
     RinkaboApp app(context.rinkabo_exe, context.name);
     app.Start();
     app.Import(Lines({L"one", L"two"}));
-    Notepad notepad;
     const std::vector<NamedControl> controls = EditorTabOrder(app);
     for (size_t index : {size_t{1}, size_t{4}, size_t{0}}) {
         const NamedControl& control = controls[index];
