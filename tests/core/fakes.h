@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/modal_hold.h"
 #include "engine/clipboard.h"
 #include "engine/entry_list.h"
 #include "engine/list_display.h"
@@ -15,27 +16,50 @@
 
 namespace rinkabo::testing {
 
-// A list box that raises its click handler, like the real one, only on a change.
+// A list box that raises its click handler, like the real one, only on a change. `calls`
+// records the changes in order: "begin", "clear", "append", "end", "select".
 class FakeListDisplay : public ListDisplay {
   public:
     std::vector<std::u16string> items;
     std::int16_t selected = -1;
     std::function<void()> onClick;
     int clicks = 0;
+    std::vector<std::string> calls;
 
     std::int16_t ItemCount() const override { return static_cast<std::int16_t>(items.size()); }
     std::int16_t SelectedIndex() const override { return selected; }
     void SetSelectedIndex(std::int16_t index) override {
         if (index == selected) return;
+        calls.push_back("select");
         selected = index;
         ++clicks;
         if (onClick) onClick();
     }
     void Clear() override {
+        calls.push_back("clear");
         items.clear();
         selected = -1;
     }
-    void Append(const std::u16string& text) override { items.push_back(text); }
+    void Append(const std::u16string& text) override {
+        calls.push_back("append");
+        items.push_back(text);
+    }
+    void BeginUpdate() override { calls.push_back("begin"); }
+    void EndUpdate() override { calls.push_back("end"); }
+};
+
+// A window's enabled state; like the system, it reports a change to enabled to `onEnabled`.
+class FakeModalOwner : public ModalOwner {
+  public:
+    bool enabled = true;
+    std::function<void()> onEnabled;
+
+    bool Enabled() const override { return enabled; }
+    void SetEnabled(bool value) override {
+        const bool changed = value != enabled;
+        enabled = value;
+        if (changed && value && onEnabled) onEnabled();
+    }
 };
 
 // Records clears as "<clear>" and writes as the text written.

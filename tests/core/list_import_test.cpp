@@ -32,6 +32,22 @@ TEST(ImportList, SelectsTheFirstEntryBeforeCopyingItWhateverListLoopSays) {
     }
 }
 
+// The display repaints once for the whole fill, and the selection (which copies through the
+// list click) comes after it, when the items are all there.
+TEST(ImportList, FillsTheDisplayInOneUpdateAndSelectsAfterIt) {
+    ListFixture f;
+    ImportList(u"old", f.list);
+    f.display.calls.clear();
+    ImportList(u"a\r\n\r\nb\r\nc", f.list);
+    EXPECT_EQ(f.display.calls, (std::vector<std::string>{"begin", "clear", "append", "append",
+                                                         "append", "end", "select"}));
+    EXPECT_EQ(f.clipboard.content, u"a");
+
+    f.display.calls.clear();
+    ImportList(u"\r\n\r\n", f.list);  // no entries: emptied in one update, nothing selected
+    EXPECT_EQ(f.display.calls, (std::vector<std::string>{"begin", "clear", "end"}));
+}
+
 TEST(ImportList, EntriesFromTexts) {
     struct Case {
         std::u16string text;

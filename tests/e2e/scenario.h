@@ -26,6 +26,7 @@ void ImportSelectsAndCopiesFirstEntry(const ScenarioContext& context);
 void StepButtonsWrapWithListLoop(const ScenarioContext& context);
 void StepButtonsClampWithoutListLoop(const ScenarioContext& context);
 void ListArrowKeysCopySelection(const ScenarioContext& context);
+void MovingStepCopiesTwiceAsOftenAsStaying(const ScenarioContext& context);
 
 // scenarios_keys.cpp
 void KeyCombinationsStepWhileEditorHidden(const ScenarioContext& context);
@@ -57,5 +58,19 @@ void EscHidesEditorKeepingContents(const ScenarioContext& context);
 void CloseButtonHidesEditorKeepingContents(const ScenarioContext& context);
 void ClearButtonAsksBeforeEmptyingText(const ScenarioContext& context);
 void KeysStepWhileClearQuestionIsOpen(const ScenarioContext& context);
+void ClearQuestionGivesFocusBack(const ScenarioContext& context);
+void SettingsOverClearQuestionAnsweredFirst(const ScenarioContext& context);
+void SettingsOverClearQuestionClosedFirst(const ScenarioContext& context);
+
+// scenarios_big_list.cpp
+void BigImportWithEditorShown(const ScenarioContext& context);
+
+// scenarios_focus.cpp
+void EditorTabOrderWrapsBothWays(const ScenarioContext& context);
+void EditorKeepsFocusedControlAcrossDeactivation(const ScenarioContext& context);
+void SettingsDialogTabOrderWrapsBothWays(const ScenarioContext& context);
+
+// scenarios_layout.cpp
+void EditorLayoutFollowsUserResize(const ScenarioContext& context);
 
 }  // namespace e2e

@@ -31,6 +31,15 @@ const std::vector<Scenario>& AllScenarios() {
         {"clear_button_asks_before_emptying_text", ClearButtonAsksBeforeEmptyingText},
         {"keys_step_while_clear_question_is_open", KeysStepWhileClearQuestionIsOpen},
         {"tray_menu_exit_ends_program", TrayMenuExitEndsProgram},
+        {"big_import_with_editor_shown", BigImportWithEditorShown},
+        {"focus_editor_tab_order_wraps_both_ways", EditorTabOrderWrapsBothWays},
+        {"focus_editor_kept_across_deactivation", EditorKeepsFocusedControlAcrossDeactivation},
+        {"focus_settings_dialog_tab_order_wraps_both_ways", SettingsDialogTabOrderWrapsBothWays},
+        {"clear_question_gives_focus_back", ClearQuestionGivesFocusBack},
+        {"clear_question_under_settings_answered_first", SettingsOverClearQuestionAnsweredFirst},
+        {"clear_question_under_settings_closed_first", SettingsOverClearQuestionClosedFirst},
+        {"moving_step_copies_twice_as_often_as_staying", MovingStepCopiesTwiceAsOftenAsStaying},
+        {"editor_layout_follows_user_resize", EditorLayoutFollowsUserResize},
     };
     return scenarios;
 }

@@ -1,6 +1,7 @@
 // The editor window: hiding keeps its contents, and the clear button asks first.
 #include "check.h"
 #include "clipboard.h"
+#include "focus_steps.h"
 #include "input.h"
 #include "rinkabo_ids.h"
 #include "scenario.h"
@@ -52,6 +53,27 @@ void Answer(HWND box, int button_id, const char* what) {
     PostClickButton(ControlOf(box, button_id));
     Require(WaitUntil([&] { return !IsWindow(box); }, 2000),
             std::string(what) + " did not close the message box");
+}
+
+bool EditorEnabled(const RinkaboApp& app) {
+    return IsWindowEnabled(app.editor()) != FALSE;
+}
+
+// Opens "設定" from the tray menu over the open clear question.
+HWND OpenSettingsOverQuestion(const RinkaboApp& app) {
+    HWND dialog = app.OpenSettingsDialog();
+    Require(!EditorEnabled(app), "the editor takes input under the question and \"設定\"");
+    return dialog;
+}
+
+void CancelSettings(HWND dialog) {
+    ClickButton(ControlOf(dialog, ids::kCancelButton));
+    Require(WaitUntil([&] { return !IsWindow(dialog); }, 2000), "\"キャンセル\" did not close");
+}
+
+// True when the editor becomes usable within a moment (the old fault enabled it at once).
+bool EditorEnabledSoon(const RinkaboApp& app) {
+    return WaitUntil([&] { return EditorEnabled(app); }, 300);
 }
 
 }  // namespace
@@ -126,6 +148,67 @@ void KeysStepWhileClearQuestionIsOpen(const ScenarioContext& context) {
 
     Answer(box, IDNO, "いいえ");
     RequireText(TextOf(app.text_box()), kText, "text box after answering No");
+}
+
+// The question closes and the focus is where it was, on "クリア", not on the window itself.
+void ClearQuestionGivesFocusBack(const ScenarioContext& context) {
+    RinkaboApp app(context.rinkabo_exe, context.name);
+    app.Start();
+    PrepareEditor(app);
+    const NamedControl clear{app.EditorControl(ids::kClear), "\"クリア\""};
+    const std::vector<NamedControl> known = {
+        {app.text_box(), "the text box"}, {app.list_box(), "the list"}, clear};
+    Require(FocusWindow(app.editor(), clear.control), "\"クリア\" did not take the focus");
+    for (int answer : {IDNO, IDYES}) {
+        const char* what = answer == IDNO ? "いいえ" : "はい";
+        TypeKey(0, VK_SPACE);  // the focused button pressed from the keyboard
+        Answer(WaitForClearQuestion(app), answer, what);
+        RequireFocus(app.editor(), clear, known, std::string("after answering ") + what);
+    }
+    RequireText(TextOf(app.text_box()), L"", "text box after answering Yes");
+}
+
+// "キー設定" over the open clear question, the question answered first: the editor takes no
+// input until "設定" has closed too.
+void SettingsOverClearQuestionAnsweredFirst(const ScenarioContext& context) {
+    RinkaboApp app(context.rinkabo_exe, context.name);
+    app.Start();
+    PrepareEditor(app);
+    PostClickButton(app.EditorControl(ids::kClear));
+    const HWND box = WaitForClearQuestion(app);
+    const HWND dialog = OpenSettingsOverQuestion(app);
+
+    // The box goes from the screen at once; it is destroyed when the dialog's loop has ended.
+    PostClickButton(ControlOf(box, IDNO));
+    Require(WaitUntil([&] { return !IsWindowVisible(box); }, 2000),
+            "いいえ did not close the question");
+    Require(!EditorEnabledSoon(app),
+            "answering the question while \"設定\" is open enabled the editor");
+
+    CancelSettings(dialog);
+    Require(WaitUntil([&] { return EditorEnabled(app); }, 1000),
+            "the editor stayed disabled after the question and \"設定\" had closed");
+    Require(WaitUntil([&] { return !IsWindow(box); }, 1000), "the question was not destroyed");
+    RequireText(TextOf(app.text_box()), kText, "text box after answering No");
+}
+
+// The same with "設定" closed first: the editor takes no input until the question is answered.
+void SettingsOverClearQuestionClosedFirst(const ScenarioContext& context) {
+    RinkaboApp app(context.rinkabo_exe, context.name);
+    app.Start();
+    PrepareEditor(app);
+    PostClickButton(app.EditorControl(ids::kClear));
+    const HWND box = WaitForClearQuestion(app);
+    CancelSettings(OpenSettingsOverQuestion(app));
+    Require(!EditorEnabledSoon(app), "closing \"設定\" enabled the editor under the open question");
+    Require(IsWindowVisible(box) != FALSE, "closing \"設定\" closed the question");
+
+    Answer(box, IDYES, "はい");
+    Require(WaitUntil([&] { return EditorEnabled(app); }, 1000),
+            "the editor stayed disabled after the question and \"設定\" had closed");
+    std::wstring text;
+    WaitUntil([&] { return (text = TextOf(app.text_box())).empty(); }, 1000);
+    RequireText(text, L"", "text box after answering Yes");
 }
 
 }  // namespace e2e

@@ -90,4 +90,28 @@ void ListArrowKeysCopySelection(const ScenarioContext& context) {
     }
 }
 
+// A step that moves the cursor copies twice (the list's click copies once more), one that does
+// not move it copies once: the clipboard changes exactly twice as often for "↓" as for "再".
+void MovingStepCopiesTwiceAsOftenAsStaying(const ScenarioContext& context) {
+    RinkaboApp app(context.rinkabo_exe, context.name);
+    app.Start();
+    app.Import(Lines(kThreeEntries));
+    app.ClickEditorButton(ids::kStepForward);
+    RequireSelection(app, 1, "after one step");
+    const auto changes = [&](int button) {
+        const DWORD before = GetClipboardSequenceNumber();
+        app.ClickEditorButton(button);
+        return static_cast<long long>(GetClipboardSequenceNumber() - before);
+    };
+    const long long moving = changes(ids::kStepForward);
+    RequireSelection(app, 2, "\"↓\" from the second entry");
+    const long long staying = changes(ids::kStepAgain);
+    RequireSelection(app, 2, "\"再\" on the third entry");
+    Require(staying > 0, "\"再\" did not change the clipboard");
+    Require(moving == 2 * staying, "\"↓\" changed the clipboard " + std::to_string(moving) +
+                                       " times, \"再\" " + std::to_string(staying) +
+                                       " times; a move must copy exactly twice as often");
+    WaitForClipboard(L"gamma", "after the steps");
+}
+
 }  // namespace e2e

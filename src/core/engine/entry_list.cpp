@@ -36,6 +36,7 @@ void EntryList::StepAndCopy(ActionCode action) {
 
 void EntryList::Replace(std::size_t slotCount, const std::vector<std::u16string>& entries) {
     texts_.assign(std::max<std::size_t>({slotCount, entries.size(), 1}), std::u16string());
+    display_.BeginUpdate();
     display_.Clear();
     // The display counts in 16 bits; the editor's text limit keeps real imports far below.
     const std::size_t shown = std::min<std::size_t>(entries.size(), kMaxEntries);
@@ -43,6 +44,7 @@ void EntryList::Replace(std::size_t slotCount, const std::vector<std::u16string>
         texts_[i] = entries[i];
         display_.Append(entries[i]);
     }
+    display_.EndUpdate();
 }
 
 const std::u16string& EntryList::Text(std::int16_t index) const {

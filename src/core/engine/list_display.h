@@ -18,6 +18,10 @@ class ListDisplay {
     virtual void SetSelectedIndex(std::int16_t index) = 0;
     virtual void Clear() = 0;
     virtual void Append(const std::u16string& text) = 0;
+    // Bracket a refill of the whole list, so that a display on screen repaints once at the
+    // end instead of once per item. A display with nothing to repaint ignores them.
+    virtual void BeginUpdate() {}
+    virtual void EndUpdate() {}
 };
 
 }  // namespace rinkabo

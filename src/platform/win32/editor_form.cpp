@@ -84,7 +84,14 @@ bool EditorForm::PreTranslate(MSG& message) {
     if (window_ == nullptr || (message.hwnd != window_ && !IsChild(window_, message.hwnd))) {
         return false;
     }
-    if (message.message == WM_KEYDOWN) logic_->OnKeyDown(static_cast<int>(message.wParam));
+    if (message.message == WM_KEYDOWN) {
+        logic_->OnKeyDown(static_cast<int>(message.wParam));
+        // Tab moves the focus, so a tab character is typed with Ctrl+Tab, as in a dialog.
+        if (message.wParam == VK_TAB && message.hwnd == text_ && GetKeyState(VK_CONTROL) < 0) {
+            SendMessageW(text_, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"\t"));
+            return true;
+        }
+    }
     return IsDialogMessageW(window_, &message) != FALSE;
 }
 
@@ -116,6 +123,26 @@ LRESULT EditorForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_COMMAND:
             OnCommand(LOWORD(wParam), HIWORD(wParam));
+            return 0;
+        case WM_ACTIVATE:
+            // Not passed on: the default puts the focus on the window itself.
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                RememberFocus();
+            } else if (HIWORD(wParam) == 0) {  // not minimized
+                RestoreFocus();
+            }
+            return 0;
+        case WM_SETFOCUS:
+            RestoreFocus();
+            return 0;
+        case WM_ENABLE:
+            // The clear question's message box enables the editor when it closes, also while
+            // the key settings dialog is still open over it.
+            if (wParam) modalHold_.OnEnabled();
+            return 0;
+        case WM_NEXTDLGCTL:
+            // The multi-line text box asks for the next control on Tab, as in a dialog.
+            MoveFocus(wParam, lParam);
             return 0;
         case WM_CLOSE:
             // The user's close (button, system menu, Alt+F4) only hides the window.
@@ -171,4 +198,29 @@ void EditorForm::ApplyLayout() {
     for (std::size_t i = 0; i < step_.size(); ++i) Place(step_[i], layout_.step[i]);
     Place(import_, layout_.import);
     Place(clear_, layout_.clear);
+}
+
+void EditorForm::RememberFocus() {
+    HWND focus = GetFocus();
+    if (focus != nullptr && IsChild(window_, focus)) lastFocus_ = focus;
+}
+
+void EditorForm::RestoreFocus() {
+    HWND target = lastFocus_ != nullptr ? lastFocus_ : text_;
+    if (target != nullptr) SetFocus(target);
+}
+
+void EditorForm::MoveFocus(WPARAM wParam, LPARAM lParam) {
+    // LOWORD(lParam) set: wParam is the control; otherwise wParam set means backwards.
+    HWND next = LOWORD(lParam) != 0 ? reinterpret_cast<HWND>(wParam)
+                                    : GetNextDlgTabItem(window_, GetFocus(), wParam != 0);
+    if (next != nullptr && IsChild(window_, next)) SetFocus(next);
+}
+
+bool EditorForm::Enabled() const {
+    return window_ != nullptr && IsWindowEnabled(window_);
+}
+
+void EditorForm::SetEnabled(bool enabled) {
+    if (window_ != nullptr) EnableWindow(window_, enabled ? TRUE : FALSE);
 }

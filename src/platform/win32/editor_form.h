@@ -7,13 +7,14 @@
 
 #include "editor/editor_layout.h"
 #include "editor/editor_logic.h"
+#include "editor/modal_hold.h"
 #include "engine/entry_list.h"
 #include "win32_list_display.h"
 #include "window_binding.h"
 
 // The list editor window: the source text, the list that shows the entries, the stepping,
 // import and clear buttons. Closing it only hides it; the program destroys it at exit.
-class EditorForm : public rinkabo::EditorWindow {
+class EditorForm : public rinkabo::EditorWindow, private rinkabo::ModalOwner {
   public:
     static constexpr wchar_t kClassName[] = L"RinkaboEditor";
     static constexpr wchar_t kMessageCaption[] = L"Rinkabo";
@@ -37,10 +38,14 @@ class EditorForm : public rinkabo::EditorWindow {
     bool Visible() const;
     void Show();
     void FocusText();
+    // Around a modal window that is not the editor's own (the key settings dialog): the
+    // editor stays disabled until it and the editor's own question have both closed.
+    void BeginModal() { modalHold_.Begin(); }
+    void EndModal() { modalHold_.End(); }
 
     // Runs before a message of the user-interface thread is dispatched: the window's key
-    // preview (Esc hides it from any control) and Tab between the controls. True when the
-    // message has been handled.
+    // preview (Esc hides it from any control), Tab and Shift+Tab between the controls and
+    // Ctrl+Tab, which types a tab into the text box. True when the message has been handled.
     bool PreTranslate(MSG& message);
 
     // rinkabo::EditorWindow
@@ -56,6 +61,14 @@ class EditorForm : public rinkabo::EditorWindow {
     void CreateControls();
     void OnCommand(int id, int notification);
     void ApplyLayout();
+    // Like a dialog, the window keeps the control that had the focus when it was deactivated
+    // and gives the focus back to it when it is activated again.
+    void RememberFocus();
+    void RestoreFocus();
+    void MoveFocus(WPARAM wParam, LPARAM lParam);
+    // rinkabo::ModalOwner
+    bool Enabled() const override;
+    void SetEnabled(bool enabled) override;
 
     HINSTANCE instance_ = nullptr;
     HWND window_ = nullptr;
@@ -64,8 +77,10 @@ class EditorForm : public rinkabo::EditorWindow {
     std::array<HWND, 3> step_{};
     HWND import_ = nullptr;
     HWND clear_ = nullptr;
+    HWND lastFocus_ = nullptr;
     HFONT font_ = nullptr;
     Win32ListDisplay* display_ = nullptr;
     std::unique_ptr<rinkabo::EditorLogic> logic_;
     rinkabo::EditorLayout layout_;
+    rinkabo::ModalHold modalHold_{*this};
 };

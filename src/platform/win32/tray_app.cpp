@@ -91,13 +91,14 @@ void TrayApp::PopupMenu() {
 
 void TrayApp::ShowKeySettings() {
     keySettingsOpen_ = true;
-    // Modal: the program's other windows take no input until the dialog closes.
-    if (editor_.Handle() != nullptr) EnableWindow(editor_.Handle(), FALSE);
+    // Modal: the program's other windows take no input until the dialog closes. The editor
+    // may also be under its clear question, which keeps it disabled until answered.
+    editor_.BeginModal();
     ShowKeySettingsDialog(instance_, window_, settings_, [this] {
         poller_.SettingsChanged();
         rinkabo::SaveSettings(settings_, store_, SettingsFile());
     });
-    if (editor_.Handle() != nullptr) EnableWindow(editor_.Handle(), TRUE);
+    editor_.EndModal();
     keySettingsOpen_ = false;
 }
 

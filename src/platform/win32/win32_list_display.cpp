@@ -35,3 +35,14 @@ void Win32ListDisplay::Append(const std::u16string& text) {
     if (listBox_ == nullptr) return;
     SendMessageW(listBox_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
+
+void Win32ListDisplay::BeginUpdate() {
+    if (listBox_ != nullptr) SendMessageW(listBox_, WM_SETREDRAW, FALSE, 0);
+}
+
+void Win32ListDisplay::EndUpdate() {
+    if (listBox_ == nullptr) return;
+    SendMessageW(listBox_, WM_SETREDRAW, TRUE, 0);
+    // The frame holds the scroll bar, which changed with the items.
+    RedrawWindow(listBox_, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE);
+}

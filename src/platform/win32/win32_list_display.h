@@ -21,6 +21,10 @@ class Win32ListDisplay : public rinkabo::ListDisplay {
     void SetSelectedIndex(std::int16_t index) override;
     void Clear() override;
     void Append(const std::u16string& text) override;
+    // A visible list box repaints on every added item; these turn that off for a refill and
+    // repaint the items and the scroll bar once at the end.
+    void BeginUpdate() override;
+    void EndUpdate() override;
 
   private:
     HWND listBox_ = nullptr;

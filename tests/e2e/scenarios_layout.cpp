@@ -1,0 +1,120 @@
+// The editor's layout when the user resizes the window.
+#include "check.h"
+#include "rinkabo_app.h"
+#include "rinkabo_ids.h"
+#include "scenario.h"
+#include "wait.h"
+#include "windows_query.h"
+
+namespace e2e {
+namespace {
+
+struct Box {
+    LONG left, top, width, height;
+};
+
+std::string Describe(const Box& box) {
+    return std::to_string(box.left) + "," + std::to_string(box.top) + " " +
+           std::to_string(box.width) + "x" + std::to_string(box.height);
+}
+
+// A control's place in the client area of its window.
+Box PlaceOf(HWND control) {
+    RECT rect{};
+    GetWindowRect(control, &rect);
+    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
+    return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
+
+SIZE ClientSize(HWND window) {
+    RECT rect{};
+    GetClientRect(window, &rect);
+    return {rect.right, rect.bottom};
+}
+
+// Sizes the window as a drag of its border would, for a client area of width x height (or as
+// near as the window allows); returns the client size it got.
+SIZE ResizeClient(HWND window, LONG width, LONG height) {
+    RECT frame{0, 0, width, height};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)));
+    SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SIZE size{};
+    WaitUntil(
+        [&] {
+            size = ClientSize(window);
+            return size.cx == width && size.cy == height;
+        },
+        1000);
+    return size;
+}
+
+struct Expected {
+    int id;
+    const char* name;
+    Box box;
+};
+
+void RequirePlaces(const RinkaboApp& app, const std::vector<Expected>& controls,
+                   const std::string& what) {
+    for (const Expected& control : controls) {
+        const Box actual = PlaceOf(app.EditorControl(control.id));
+        const Box& expected = control.box;
+        Require(actual.left == expected.left && actual.top == expected.top &&
+                    actual.width == expected.width && actual.height == expected.height,
+                what + ": " + control.name + " is at " + Describe(actual) + ", expected " +
+                    Describe(expected));
+    }
+}
+
+// The controls for a client area of 600 x 400, and for one whose width and height are too
+// small for the list and the buttons (the refused sizes keep their values).
+std::vector<Expected> LaidOut(LONG text_width, LONG text_height, LONG list_height, LONG row_top) {
+    return {{ids::kText, "the text box", {240, 0, text_width, text_height}},
+            {ids::kList, "the list", {0, 0, 241, list_height}},
+            {ids::kStepBack, "\"↑\"", {0, row_top, 33, 25}},
+            {ids::kStepAgain, "\"再\"", {32, row_top, 33, 25}},
+            {ids::kStepForward, "\"↓\"", {64, row_top, 33, 25}},
+            {ids::kImport, "\"<<取込\"", {192, row_top, 49, 25}},
+            {ids::kClear, "\"クリア\"", {152, row_top, 41, 25}}};
+}
+
+}  // namespace
+
+void EditorLayoutFollowsUserResize(const ScenarioContext& context) {
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    RequireInt(dpi, 96, "screen DPI (the expected places are those of 96 DPI)");
+
+    RinkaboApp app(context.rinkabo_exe, context.name);
+    app.Start();
+    app.OpenEditorFromTray();
+    HWND editor = app.editor();
+
+    const SIZE size = ResizeClient(editor, 600, 400);
+    RequireInt(size.cx, 600, "client width after the resize");
+    RequireInt(size.cy, 400, "client height after the resize");
+    const std::vector<Expected> at600x400 = LaidOut(359, 400, 375, 375);
+    RequirePlaces(app, at600x400, "client area 600 x 400");
+
+    // Minimized, nothing moves; restored, the layout is the same.
+    ShowWindowAsync(editor, SW_MINIMIZE);
+    Require(WaitUntil([&] { return IsIconic(editor) != FALSE; }, 1000),
+            "the editor did not minimize");
+    RequirePlaces(app, at600x400, "minimized");
+    ShowWindowAsync(editor, SW_RESTORE);
+    Require(WaitUntil([&] { return !IsIconic(editor); }, 1000), "the editor was not restored");
+    RequirePlaces(app, at600x400, "restored");
+
+    // Narrower than the list and lower than the buttons, as far as the window lets itself be
+    // made small: the text box keeps its width, the list its height, the buttons go up.
+    const SIZE small = ResizeClient(editor, 200, 10);
+    Require(small.cx < 241 && small.cy < 25, "the editor cannot be made smaller than " +
+                                                 std::to_string(small.cx) + " x " +
+                                                 std::to_string(small.cy));
+    RequirePlaces(app, LaidOut(359, small.cy, 375, small.cy - 25), "a very small client area");
+}
+
+}  // namespace e2e
