@@ -160,22 +160,4 @@ class RecordingShell : public TrayShell {
     }
 };
 
-// A double-byte code page in the manner of Shift_JIS: ASCII takes one byte, anything else
-// two (a lead byte 0x82 and the low byte of the code unit).
-class DoubleByteEncoder : public AnsiEncoder {
-  public:
-    std::string Encode(const std::u16string& text) const override {
-        std::string bytes;
-        for (char16_t c : text) {
-            if (c < 0x80) {
-                bytes += static_cast<char>(c);
-            } else {
-                bytes += static_cast<char>(0x82);
-                bytes += static_cast<char>(c & 0xFF);
-            }
-        }
-        return bytes;
-    }
-};
-
 }  // namespace rinkabo::testing

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "settings/settings.h"
+#include "settings/settings_file.h"
 #include "text/utf.h"
 
 namespace rinkabo {
@@ -187,6 +188,20 @@ TEST_F(IniFileStoreTest, FolderThatMayNotBeWrittenKeepsTheOldFile) {
     EXPECT_EQ(store_.WriteIniString(u"S", u"V", u"2", Utf16(FilePath())), 0);
     EXPECT_EQ(ReadBytes(FilePath()), "[S]\r\nV=1\r\n");
     EXPECT_EQ(FolderEntries(), std::set<std::string>{"rinkabo.ini"});
+}
+
+TEST_F(IniFileStoreTest, SaveSettingsReportsWhetherTheFileWasWritten) {
+    Settings settings;
+    settings.Key[Paste] = 116;
+    EXPECT_TRUE(SaveSettings(settings, store_, Utf16(FilePath())));
+    Settings loaded;
+    LoadSettings(loaded, store_, Utf16(FilePath()));
+    EXPECT_EQ(loaded, settings);
+
+    EXPECT_FALSE(SaveSettings(settings, store_, Utf16(folder_ / "missing" / "rinkabo.ini")));
+    fs::create_directory(FilePath("taken.ini"));
+    EXPECT_FALSE(SaveSettings(settings, store_, Utf16(FilePath("taken.ini"))));
+    EXPECT_TRUE(fs::is_directory(FilePath("taken.ini")));
 }
 
 TEST_F(IniFileStoreTest, TwelveSettingsRoundTrip) {

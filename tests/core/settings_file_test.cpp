@@ -13,6 +13,7 @@ class MapStore : public ProfileStore {
     std::map<std::u16string, std::int32_t> values;
     std::vector<std::u16string> writes;  // "section|key=value@path"
     bool failWrites = false;
+    std::u16string failingKey;  // only this key's write fails, when set
 
     std::int32_t ReadIniInt(const std::u16string& section, const std::u16string& key,
                             std::int32_t defaultValue, const std::u16string& path) override {
@@ -23,7 +24,7 @@ class MapStore : public ProfileStore {
     std::int32_t WriteIniString(const std::u16string& section, const std::u16string& key,
                                 const std::u16string& value, const std::u16string& path) override {
         writes.push_back(section + u"|" + key + u"=" + value + u"@" + path);
-        return failWrites ? 0 : 1;
+        return failWrites || key == failingKey ? 0 : 1;
     }
     std::vector<std::u16string> reads;
 };
@@ -73,13 +74,36 @@ TEST(SaveSettings, WritesAllTwelveKeysInFileOrderEvenWhenWritesFail) {
     settings.Key[Forward] = 300;
     settings.PasteMode = -1;
     settings.EscapeSequence = 1;
-    SaveSettings(settings, store, u"f");
+    EXPECT_FALSE(SaveSettings(settings, store, u"f"));
     const std::vector<std::u16string> expected = {
         u"Rinkabo|ModBackward=0@f",    u"Rinkabo|ModCurrent=0@f",  u"Rinkabo|ModForward=0@f",
         u"Rinkabo|ModPaste=6@f",       u"Rinkabo|KeyBackward=0@f", u"Rinkabo|KeyCurrent=0@f",
         u"Rinkabo|KeyForward=300@f",   u"Rinkabo|KeyPaste=0@f",    u"Rinkabo|ListLoop=0@f",
         u"Rinkabo|EscapeSequence=1@f", u"Rinkabo|PasteMode=-1@f",  u"Rinkabo|PasteReturn=0@f"};
     EXPECT_EQ(store.writes, expected);
+}
+
+TEST(SaveSettings, ReportsSuccessOnlyWhenEveryWriteSucceeded) {
+    Settings settings;
+    MapStore allWritten;
+    EXPECT_TRUE(SaveSettings(settings, allWritten, u"f"));
+    EXPECT_EQ(allWritten.writes.size(), 12u);
+
+    // One failure anywhere, first, in the middle or last, fails the save; the rest are still
+    // written.
+    for (const char16_t* key : {u"ModBackward", u"KeyForward", u"PasteReturn"}) {
+        MapStore store;
+        store.failingKey = key;
+        EXPECT_FALSE(SaveSettings(settings, store, u"f")) << std::u16string(key).size();
+        EXPECT_EQ(store.writes.size(), 12u);
+    }
+}
+
+TEST(SettingsNotSavedMessage, NamesTheFileAndSaysTheSettingsStayInForce) {
+    const std::u16string message = SettingsNotSavedMessage(u"C:\\Program Files\\rinkabo.ini");
+    EXPECT_EQ(message.rfind(u"設定を保存できませんでした。", 0), 0u);
+    EXPECT_NE(message.find(u"\nC:\\Program Files\\rinkabo.ini\n"), std::u16string::npos);
+    EXPECT_NE(message.find(u"終了するまで有効です。"), std::u16string::npos);
 }
 
 TEST(DecimalText, PlainDigitsWithMinusSign) {

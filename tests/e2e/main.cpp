@@ -4,10 +4,14 @@
 //   rinkabo_e2e.exe <rinkabo.exe> [name-part ...]   scenarios whose name contains a part
 //   rinkabo_e2e.exe --demo <rinkabo.exe>            the demonstration instead of the tests
 //   --failure-shot <file.bmp>                       screen at the moment of the last failure
+//   --western-code-page                             only the scenarios that need a non-Japanese
+//                                                   code page (otherwise those are left out)
+//   --allow-none                                    no selected scenario is not a failure
 #include <windows.h>
 // After windows.h, which it needs.
 #include <shellapi.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -23,6 +27,8 @@ namespace {
 
 struct Options {
     bool demo = false;
+    bool western_code_page = false;
+    bool allow_none = false;
     std::wstring failure_shot;
     std::wstring rinkabo_exe;
     std::vector<std::wstring> filters;
@@ -36,6 +42,10 @@ Options ParseCommandLine() {
         const std::wstring argument = arguments[i];
         if (argument == L"--demo") {
             options.demo = true;
+        } else if (argument == L"--western-code-page") {
+            options.western_code_page = true;
+        } else if (argument == L"--allow-none") {
+            options.allow_none = true;
         } else if (argument == L"--failure-shot" && i + 1 < count) {
             options.failure_shot = arguments[++i];
         } else if (options.rinkabo_exe.empty()) {
@@ -61,6 +71,9 @@ std::wstring FullPath(const std::wstring& path) {
 }
 
 bool Selected(const Options& options, const Scenario& scenario) {
+    const bool western =
+        strncmp(scenario.name, kWesternCodePagePrefix, strlen(kWesternCodePagePrefix)) == 0;
+    if (western != options.western_code_page) return false;
     if (options.filters.empty()) return true;
     const std::wstring name(scenario.name, scenario.name + strlen(scenario.name));
     for (const std::wstring& filter : options.filters) {
@@ -103,7 +116,7 @@ int RunScenarios(const Options& options) {
         }
     }
     PrintLine(std::to_string(passed) + " passed, " + std::to_string(failed) + " failed");
-    return failed == 0 && passed > 0 ? 0 : 1;
+    return failed == 0 && (passed > 0 || options.allow_none) ? 0 : 1;
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "rinkabo_app.h"
 
+#include <iterator>
+#include <vector>
+
 #include "check.h"
 #include "rinkabo_ids.h"
 #include "tray.h"
@@ -26,6 +29,10 @@ void RemoveFolder(const std::wstring& folder) {
             const std::wstring name = entry.cFileName;
             if (name == L"." || name == L"..") continue;
             const std::wstring path = folder + L"\\" + name;
+            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                RemoveFolder(path);  // a scenario may put a folder where rinkabo.ini belongs
+                continue;
+            }
             // The exe of a process that just ended may stay locked for a moment.
             WaitUntil([&] { return DeleteFileW(path.c_str()) || !FileExists(path); }, 1000);
         } while (FindNextFileW(search, &entry));
@@ -65,7 +72,7 @@ void RinkaboApp::WriteSettings(const Settings& settings) const {
 
 void RinkaboApp::Start() {
     const std::vector<HWND> icons_before = TrayIcons();
-    process_ = ChildProcess::Launch(folder_ + L"\\rinkabo.exe", L"", folder_);
+    process_ = ChildProcess::Launch(exe_path(), L"", folder_);
     tray_window_ = WaitForTopLevel(pid(), ids::kTrayClass, nullptr, false, kStartTimeoutMs);
     Require(tray_window_ != nullptr, "no RinkaboTray window appeared after the start");
     editor_ = WaitForTopLevel(pid(), ids::kEditorClass, nullptr, false, kWindowTimeoutMs);
@@ -106,6 +113,15 @@ void RinkaboApp::ChooseTrayMenuItem(int index) const {
     ClickTrayIcon(tray_icon_, true);
     HWND menu = WaitForPopupMenu(pid(), kWindowTimeoutMs);
     Require(menu != nullptr, "a right click on the tray icon showed no menu");
+    // Items are chosen by position: make sure the positions hold the right commands.
+    const std::vector<std::wstring> items = PopupMenuItems(menu);
+    const std::vector<std::wstring> expected(std::begin(ids::kMenuCaptions),
+                                             std::end(ids::kMenuCaptions));
+    if (items != expected) {
+        std::wstring shown;
+        for (const std::wstring& item : items) shown += L"\"" + item + L"\" ";
+        Fail("the tray menu shows " + Utf8(shown) + "instead of \"編集\" \"キー設定\" \"終了\"");
+    }
     ChooseMenuItem(menu, index);
     Require(WaitUntil([&] { return !IsWindowVisible(menu); }, kWindowTimeoutMs),
             "the tray menu did not close after choosing an item");

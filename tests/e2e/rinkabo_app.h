@@ -19,6 +19,8 @@ class RinkaboApp {
     RinkaboApp(const RinkaboApp&) = delete;
     RinkaboApp& operator=(const RinkaboApp&) = delete;
 
+    const std::wstring& folder() const { return folder_; }
+    std::wstring exe_path() const { return folder_ + L"\\rinkabo.exe"; }
     std::wstring settings_path() const { return folder_ + L"\\rinkabo.ini"; }
     void WriteSettings(const Settings& settings) const;
     // Starts the program and waits for its hidden windows and its tray icon.

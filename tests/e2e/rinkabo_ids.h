@@ -11,6 +11,10 @@ constexpr wchar_t kSettingsCaption[] = L"設定";
 constexpr wchar_t kMessageBoxCaption[] = L"Rinkabo";
 constexpr wchar_t kClearQuestion[] = L"削除してもいいですか？";
 constexpr wchar_t kEmptyListTip[] = L"リストが生成されていません";
+// The message box after OK when rinkabo.ini could not be written: the first line, the full path
+// of the file between blank lines, then the last line.
+constexpr wchar_t kNotSavedFirstLine[] = L"設定を保存できませんでした。";
+constexpr wchar_t kNotSavedLastLine[] = L"新しい設定は、Rinkabo を終了するまで有効です。";
 
 // Editor controls.
 constexpr int kText = 1001;
@@ -26,6 +30,7 @@ constexpr int kMenuEdit = 0;      // "編集"
 constexpr int kMenuSettings = 1;  // "キー設定"
 constexpr int kMenuExit = 2;      // "終了"
 constexpr int kExitCommand = 3002;
+constexpr const wchar_t* kMenuCaptions[] = {L"編集", L"キー設定", L"終了"};
 
 // Key settings dialog controls. Row = action (0 back, 1 again, 2 forward, 3 paste),
 // column = modifier (0 Alt, 1 Ctrl, 2 Shift).

@@ -54,23 +54,47 @@ echo "run_e2e: display $DISPLAY, fresh prefix in $(seconds_since "$started") s" 
 prepared=$(now_ms)
 win_exe=$(winepath -w "$exe" 2>/dev/null)
 win_shot=$(winepath -w "$work/failure.bmp" 2>/dev/null)
+
+# One run of the driver; $1 names the run, the rest are extra driver options. Adds to the totals.
 # The driver writes to a file, not a pipe: programs it started inherit its output, and one left
 # running would keep a pipe open. The suite takes well under a minute; the limit only ends a
 # run that hangs.
-: >"$work/driver.raw"  # exists before tail follows it
-timeout 600 wine "$driver" --failure-shot "$win_shot" "$win_exe" "${filters[@]}" \
-    >>"$work/driver.raw" 2>"$work/driver.err" &
-driver_pid=$!
-tail -n +1 -f --pid="$driver_pid" "$work/driver.raw" | tr -d '\r'
-wait "$driver_pid"
-status=$?
-tr -d '\r' <"$work/driver.raw" >"$work/driver.out"
-echo "run_e2e: scenarios took $(seconds_since "$prepared") s" >&2
+status=0
+total_passed=0
+total_failed=0
+run_driver() {
+    local run=$1
+    shift
+    : >"$work/$run.raw"  # exists before tail follows it
+    timeout 600 wine "$driver" --allow-none "$@" --failure-shot "$win_shot" "$win_exe" \
+        "${filters[@]}" >>"$work/$run.raw" 2>>"$work/driver.err" &
+    local driver_pid=$!
+    tail -n +1 -f --pid="$driver_pid" "$work/$run.raw" | tr -d '\r'
+    wait "$driver_pid"
+    local run_status=$?
+    local summary
+    summary=$(tr -d '\r' <"$work/$run.raw" | tail -n1)
+    if [[ $summary =~ ^([0-9]+)\ passed,\ ([0-9]+)\ failed$ ]]; then
+        total_passed=$((total_passed + BASH_REMATCH[1]))
+        total_failed=$((total_failed + BASH_REMATCH[2]))
+    else
+        echo "run_e2e: the driver printed no summary line in the $run run" \
+            "(exit status $run_status)" >&2
+        [ "$run_status" -ne 0 ] || run_status=1
+    fi
+    [ "$run_status" -eq 0 ] || status=$run_status
+}
 
-summary=$(tail -n1 "$work/driver.out")
-if ! [[ $summary =~ ^[0-9]+\ passed,\ [0-9]+\ failed$ ]]; then
-    echo "run_e2e: the driver printed no summary line (exit status $status)" >&2
-    [ "$status" -ne 0 ] || status=1
+run_driver japanese
+# The scenarios that need a Western ANSI code page: Wine takes the code page of a program from
+# the locale that the first Wine program of its process tree started in, so the driver itself
+# starts in that locale.
+LANG=C.UTF-8 LC_ALL=C.UTF-8 run_driver western --western-code-page
+echo "run_e2e: scenarios took $(seconds_since "$prepared") s" >&2
+echo "run_e2e: $total_passed passed, $total_failed failed in all"
+if [ "$total_passed" -eq 0 ] && [ "$status" -eq 0 ]; then
+    echo "run_e2e: no scenario ran" >&2
+    status=1
 fi
 
 if [ "$status" -ne 0 ]; then

@@ -14,6 +14,10 @@ struct ScenarioContext {
 
 using ScenarioFunction = void (*)(const ScenarioContext&);
 
+// Scenarios whose names begin with this need a non-Japanese ANSI code page: the driver runs them
+// only with --western-code-page, which run_e2e.sh gives in a second run under LANG=C.UTF-8.
+inline constexpr char kWesternCodePagePrefix[] = "western_code_page_";
+
 struct Scenario {
     const char* name;
     ScenarioFunction run;
@@ -45,6 +49,19 @@ void TipFollowsCurrentEntry(const ScenarioContext& context);
 void TrayLeftClickOpensEditor(const ScenarioContext& context);
 void TrayMenuEditOpensEditor(const ScenarioContext& context);
 void TrayMenuExitEndsProgram(const ScenarioContext& context);
+void WesternCodePageTipReadsRight(const ScenarioContext& context);
+
+// scenarios_shutdown.cpp
+void CloseMessageRunsShutdown(const ScenarioContext& context);
+void CloseMessageWithSettingsDialogOpen(const ScenarioContext& context);
+void CloseMessageWithClearQuestionOpen(const ScenarioContext& context);
+void EndSessionWithSettingsDialogOpen(const ScenarioContext& context);
+void MenuExitWithClearQuestionOpen(const ScenarioContext& context);
+
+// scenarios_instances.cpp
+void SecondStartBringsUpTheRunningEditor(const ScenarioContext& context);
+void TwoStartsAtOnceLeaveOneCopy(const ScenarioContext& context);
+void CopiesInOtherFoldersAreIndependent(const ScenarioContext& context);
 
 // scenarios_settings.cpp
 void SettingsDialogShowsDefaults(const ScenarioContext& context);
@@ -52,6 +69,8 @@ void SettingsDialogShowsFileValues(const ScenarioContext& context);
 void SettingsOkWritesAllKeysAndAppliesAtOnce(const ScenarioContext& context);
 void SettingsKeyBoxRecordsEnterAndEsc(const ScenarioContext& context);
 void SettingsCancelWritesNothing(const ScenarioContext& context);
+void SettingsOkReportsFileHeldOpen(const ScenarioContext& context);
+void SettingsOkReportsFolderInPlaceOfFile(const ScenarioContext& context);
 
 // scenarios_editor.cpp
 void EscHidesEditorKeepingContents(const ScenarioContext& context);

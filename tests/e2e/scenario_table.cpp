@@ -40,6 +40,17 @@ const std::vector<Scenario>& AllScenarios() {
         {"clear_question_under_settings_closed_first", SettingsOverClearQuestionClosedFirst},
         {"moving_step_copies_twice_as_often_as_staying", MovingStepCopiesTwiceAsOftenAsStaying},
         {"editor_layout_follows_user_resize", EditorLayoutFollowsUserResize},
+        {"settings_ok_reports_file_held_open", SettingsOkReportsFileHeldOpen},
+        {"settings_ok_reports_folder_in_place_of_file", SettingsOkReportsFolderInPlaceOfFile},
+        {"close_message_runs_shutdown", CloseMessageRunsShutdown},
+        {"close_message_with_settings_dialog_open", CloseMessageWithSettingsDialogOpen},
+        {"close_message_with_clear_question_open", CloseMessageWithClearQuestionOpen},
+        {"end_session_with_settings_dialog_open", EndSessionWithSettingsDialogOpen},
+        {"menu_exit_with_clear_question_open", MenuExitWithClearQuestionOpen},
+        {"second_start_brings_up_the_running_editor", SecondStartBringsUpTheRunningEditor},
+        {"two_starts_at_once_leave_one_copy", TwoStartsAtOnceLeaveOneCopy},
+        {"copies_in_other_folders_are_independent", CopiesInOtherFoldersAreIndependent},
+        {"western_code_page_tip_reads_right", WesternCodePageTipReadsRight},
     };
     return scenarios;
 }

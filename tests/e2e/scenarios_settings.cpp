@@ -81,6 +81,35 @@ void CloseDialog(HWND dialog, int button_id, const std::string& what) {
     Require(WaitUntil([&] { return !IsWindow(dialog); }, 2000), what + " did not close the dialog");
 }
 
+// Sets Ctrl+Shift+F8 for "次の行をコピー" and presses OK, which cannot write rinkabo.ini: the
+// program says so, naming the file, over the dialog; the dialog closes once that is answered.
+void RequireOkReportsNotSaved(const RinkaboApp& app) {
+    HWND dialog = app.OpenSettingsDialog();
+    ClickButton(ControlOf(dialog, ids::ModifierBox(2, 1)));
+    ClickButton(ControlOf(dialog, ids::ModifierBox(2, 2)));
+    PressKeyInKeyBox(dialog, 2, VK_F8);
+    PostClickButton(ControlOf(dialog, ids::kOkButton));  // returns only after the message
+
+    HWND box = WaitForTopLevel(app.pid(), ids::kDialogClass, ids::kMessageBoxCaption, true, 2000);
+    Require(box != nullptr, "OK reported nothing although rinkabo.ini could not be written");
+    RequireText(TextOf(ControlOf(box, 0xFFFF)),
+                std::wstring(ids::kNotSavedFirstLine) + L"\n\n" + app.settings_path() + L"\n\n" +
+                    ids::kNotSavedLastLine,
+                "the message after a failed save");
+    Require(GetWindow(box, GW_OWNER) == dialog, "the message is not owned by the \"設定\" dialog");
+    ClickButton(ControlOf(box, IDOK));
+    Require(WaitUntil([&] { return !IsWindow(dialog); }, 2000),
+            "the dialog stayed open after the message was answered");
+}
+
+// The settings of RequireOkReportsNotSaved are in force although they were not saved.
+void RequireForwardOnCtrlShiftF8(const RinkaboApp& app) {
+    MarkClipboard();
+    PressCombination(kCtrl | kShift, VK_F8);
+    WaitForClipboard(L"b", "Ctrl+Shift+F8 after OK");
+    RequireSelection(app, 1, "Ctrl+Shift+F8 after OK");
+}
+
 }  // namespace
 
 void SettingsDialogShowsDefaults(const ScenarioContext& context) {
@@ -205,6 +234,42 @@ void SettingsCancelWritesNothing(const ScenarioContext& context) {
     RequireDialogShows(dialog, Settings{});
     CloseDialog(dialog, ids::kCancelButton, "キャンセル");
     Require(!FileExists(app.settings_path()), "キャンセル created rinkabo.ini");
+}
+
+void SettingsOkReportsFileHeldOpen(const ScenarioContext& context) {
+    RinkaboApp app(context.rinkabo_exe, context.name);
+    Settings in_file;
+    in_file.list_loop = 1;
+    app.WriteSettings(in_file);
+    app.Start();
+    app.Import(Lines({L"a", L"b", L"c"}));
+    // Another program holds the file without sharing it, so no write gets through; the user
+    // running the tests may write anywhere, which rules out plain permissions.
+    HANDLE held = CreateFileW(app.settings_path().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    Require(held != INVALID_HANDLE_VALUE, "cannot hold rinkabo.ini open");
+    try {
+        RequireOkReportsNotSaved(app);
+    } catch (...) {
+        CloseHandle(held);
+        throw;
+    }
+    CloseHandle(held);
+    RequireSettingsFile(app, in_file);
+    RequireForwardOnCtrlShiftF8(app);
+}
+
+void SettingsOkReportsFolderInPlaceOfFile(const ScenarioContext& context) {
+    RinkaboApp app(context.rinkabo_exe, context.name);
+    Require(CreateDirectoryW(app.settings_path().c_str(), nullptr) != FALSE,
+            "cannot make a folder named rinkabo.ini");
+    app.Start();
+    app.Import(Lines({L"a", L"b", L"c"}));
+    RequireOkReportsNotSaved(app);
+    const DWORD attributes = GetFileAttributesW(app.settings_path().c_str());
+    Require(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
+            "the folder named rinkabo.ini is gone");
+    RequireForwardOnCtrlShiftF8(app);
 }
 
 }  // namespace e2e

@@ -31,6 +31,22 @@ void TipFollowsCurrentEntry(const ScenarioContext& context) {
     WaitForTrayTip(app.tray_icon(), L"3/3 - a\\tb", "tip on an entry with an escape");
 }
 
+void WesternCodePageTipReadsRight(const ScenarioContext& context) {
+    Require(GetACP() != 932,
+            "needs a non-Japanese ANSI code page (run_e2e.sh runs it under LANG=C.UTF-8)");
+    RinkaboApp app(context.rinkabo_exe, context.name);
+    app.Start();
+    WaitForTrayTip(app.tray_icon(), ids::kEmptyListTip,
+                   "tip at the start, code page " + std::to_string(GetACP()));
+    // "2/2 - " and 23 characters make 29 code units: the character in two code units that
+    // follows would straddle the cut at 30, so the tip ends before it.
+    const std::wstring first_23 = L"あいうえおかきくけこさしすせそたちつてとなにぬ";
+    app.Import(Lines({L"日本語の行", first_23 + L"\U0001F600" + L"ね"}));
+    WaitForTrayTip(app.tray_icon(), L"1/2 - 日本語の行", "tip of a Japanese entry");
+    app.ClickEditorButton(ids::kStepForward);
+    WaitForTrayTip(app.tray_icon(), L"2/2 - " + first_23, "tip cut before a two-unit character");
+}
+
 void TrayLeftClickOpensEditor(const ScenarioContext& context) {
     RinkaboApp app(context.rinkabo_exe, context.name);
     app.Start();

@@ -4,6 +4,7 @@
 
 #include "check.h"
 #include "input.h"
+#include "menu_text_channel.h"
 #include "wait.h"
 #include "windows_query.h"
 
@@ -111,6 +112,51 @@ void ClickTrayIcon(HWND icon, bool right_button) {
 
 HWND WaitForPopupMenu(DWORD pid, DWORD timeout_ms) {
     return WaitForTopLevel(pid, L"#32768", nullptr, true, timeout_ms);
+}
+
+std::vector<std::wstring> PopupMenuItems(HWND menu) {
+    static HMODULE hook_dll = [] {
+        wchar_t driver[MAX_PATH] = {};
+        GetModuleFileNameW(nullptr, driver, MAX_PATH);
+        std::wstring path = driver;
+        path = path.substr(0, path.find_last_of(L"\\/") + 1) + kMenuHookDll;
+        return LoadLibraryW(path.c_str());
+    }();
+    Require(hook_dll != nullptr, "cannot load rinkabo_e2e_menu_hook.dll beside the driver");
+    const auto hook_proc = reinterpret_cast<HOOKPROC>(
+        reinterpret_cast<void*>(GetProcAddress(hook_dll, kMenuHookProc)));
+    Require(hook_proc != nullptr, "rinkabo_e2e_menu_hook.dll has no MenuTextHook");
+
+    HANDLE shared = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                       kMenuTextUnits * sizeof(wchar_t), kMenuTextMapping);
+    Require(shared != nullptr, "cannot make the shared memory for the menu texts");
+    auto* view = static_cast<wchar_t*>(MapViewOfFile(shared, FILE_MAP_ALL_ACCESS, 0, 0, 0));
+    if (view == nullptr) CloseHandle(shared);
+    Require(view != nullptr, "cannot map the shared memory for the menu texts");
+    view[0] = L'\0';
+
+    const DWORD thread = GetWindowThreadProcessId(menu, nullptr);
+    HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, hook_proc, hook_dll, thread);
+    bool answered = false;
+    if (hook != nullptr) {
+        const auto handle = static_cast<WPARAM>(SendMessageW(menu, MN_GETHMENU, 0, 0));
+        DWORD_PTR ignored = 0;
+        answered = SendMessageTimeoutW(menu, RegisterWindowMessageW(kMenuTextRequest), handle, 0,
+                                       SMTO_ABORTIFHUNG, 2000, &ignored) != 0;
+        UnhookWindowsHookEx(hook);
+    }
+    const std::wstring texts = view;
+    UnmapViewOfFile(view);
+    CloseHandle(shared);
+    Require(hook != nullptr, "cannot hook the thread of the popup menu");
+    Require(answered, "the popup menu did not answer the request for its texts");
+
+    std::vector<std::wstring> items;
+    size_t start = 0;
+    for (size_t end; (end = texts.find(L'\n', start)) != std::wstring::npos; start = end + 1) {
+        items.push_back(texts.substr(start, end - start));
+    }
+    return items;
 }
 
 void ChooseMenuItem(HWND menu, int index) {

@@ -27,6 +27,9 @@ void ClickTrayIcon(HWND icon, bool right_button);
 
 // The popup menu (class "#32768") that process `pid` shows; null after `timeout_ms`.
 HWND WaitForPopupMenu(DWORD pid, DWORD timeout_ms);
+// The item texts of an open popup menu of another process, top to bottom. They are read inside
+// that process by rinkabo_e2e_menu_hook.dll (beside the driver), which a window hook loads there.
+std::vector<std::wstring> PopupMenuItems(HWND menu);
 // Chooses the item at `index` (0-based, no separators) of an open popup menu with the arrow
 // keys and Enter, which the menu's modal loop takes from its thread's queue.
 void ChooseMenuItem(HWND menu, int index);

@@ -16,11 +16,20 @@ void LoadSettings(Settings& settings, ProfileStore& store, const std::u16string&
     }
 }
 
-void SaveSettings(const Settings& settings, ProfileStore& store, const std::u16string& path) {
+bool SaveSettings(const Settings& settings, ProfileStore& store, const std::u16string& path) {
+    bool allWritten = true;
     for (int i = 0; i < kSettingCount; ++i) {
-        store.WriteIniString(kSettingsSection, kSettingNames[static_cast<std::size_t>(i)],
-                             DecimalText(FieldAt(settings, i)), path);
+        const std::int32_t written =
+            store.WriteIniString(kSettingsSection, kSettingNames[static_cast<std::size_t>(i)],
+                                 DecimalText(FieldAt(settings, i)), path);
+        if (written == 0) allWritten = false;
     }
+    return allWritten;
+}
+
+std::u16string SettingsNotSavedMessage(const std::u16string& path) {
+    return u"設定を保存できませんでした。\n\n" + path +
+           u"\n\n新しい設定は、Rinkabo を終了するまで有効です。";
 }
 
 std::u16string DecimalText(std::int32_t value) {

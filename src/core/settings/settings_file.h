@@ -18,8 +18,12 @@ std::u16string SettingsPath(const std::u16string& appFolder, char16_t separator 
 void LoadSettings(Settings& settings, ProfileStore& store, const std::u16string& path);
 
 // Writes all twelve keys in file order as plain decimal text, changed or not. A failed
-// write is ignored and does not stop the others.
-void SaveSettings(const Settings& settings, ProfileStore& store, const std::u16string& path);
+// write does not stop the others; the result is true only when every write succeeded.
+bool SaveSettings(const Settings& settings, ProfileStore& store, const std::u16string& path);
+
+// What the user is told when the settings could not be written to `path`: the new settings
+// stay in force until the program ends.
+std::u16string SettingsNotSavedMessage(const std::u16string& path);
 
 // Plain decimal text: a minus sign for negatives, no leading zeros, no plus sign.
 std::u16string DecimalText(std::int32_t value);

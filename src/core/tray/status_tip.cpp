@@ -5,6 +5,13 @@
 #include "settings/settings_file.h"
 
 namespace rinkabo {
+namespace {
+
+bool IsHighSurrogate(char16_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+}  // namespace
 
 std::u16string ComposeTip(const EntryList& list) {
     const std::int16_t count = list.Count();
@@ -13,27 +20,26 @@ std::u16string ComposeTip(const EntryList& list) {
     return DecimalText(cursor + 1) + u"/" + DecimalText(count) + u" - " + list.Text(cursor);
 }
 
-TipField EncodeTipField(const std::u16string& tip, const AnsiEncoder& encoder) {
+std::u16string CutText(const std::u16string& text, std::size_t limit) {
+    if (text.size() <= limit) return text;
+    std::size_t length = limit;
+    if (length > 0 && IsHighSurrogate(text[length - 1])) --length;
+    return text.substr(0, length);
+}
+
+TipField EncodeTipField(const std::u16string& tip) {
     TipField field{};
-    std::u16string text = tip;
-    std::string bytes = encoder.Encode(text + u'\0');
-    while (bytes.size() > field.size() && !text.empty()) {
-        text.pop_back();
-        bytes = encoder.Encode(text + u'\0');
-    }
-    const std::size_t n = std::min(bytes.size(), field.size() - 1);
-    std::copy_n(bytes.begin(), n, field.begin());
+    const std::u16string text = CutText(tip, field.size() - 1);
+    std::copy(text.begin(), text.end(), field.begin());
     return field;
 }
 
-TipRefresher::TipRefresher(const EntryList& list, TrayShell& shell, const AnsiEncoder& encoder)
-    : list_(list), shell_(shell), encoder_(encoder) {}
+TipRefresher::TipRefresher(const EntryList& list, TrayShell& shell) : list_(list), shell_(shell) {}
 
 void TipRefresher::Tick() {
-    std::u16string tip = ComposeTip(list_);
-    if (tip.size() > kTipMaxLength) tip.resize(kTipMaxLength);
+    const std::u16string tip = CutText(ComposeTip(list_), kTipMaxLength);
     if (tip == lastTip_) return;
-    shell_.Modify(EncodeTipField(tip, encoder_));
+    shell_.Modify(EncodeTipField(tip));
     lastTip_ = tip;
 }
 

@@ -32,4 +32,9 @@ void TrayController::OpenEditor() {
     windows_.FocusEditorText();
 }
 
+void TrayController::OnSecondStart() {
+    windows_.ShowEditor();
+    windows_.FocusEditorText();
+}
+
 }  // namespace rinkabo

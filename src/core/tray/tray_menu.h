@@ -35,6 +35,9 @@ class TrayController {
     void OnMenu(int index);
     // Shows the editor and focuses its text box, unless it is already visible.
     void OpenEditor();
+    // The program was started again with the same settings file: the editor comes up in front
+    // with the focus in its text box, also when it is shown already.
+    void OnSecondStart();
 
   private:
     WindowServices& windows_;

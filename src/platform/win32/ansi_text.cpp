@@ -24,7 +24,3 @@ std::optional<std::string> ToAnsiExact(const std::u16string& text) {
     if (usedDefault || (bytes.empty() && !text.empty())) return std::nullopt;
     return bytes;
 }
-
-std::string Win32AnsiEncoder::Encode(const std::u16string& text) const {
-    return Convert(text, 0, nullptr);
-}

@@ -13,9 +13,17 @@ constexpr UINT_PTR kClipboardRetryTimerId = 2;
 constexpr UINT kClipboardRetryMs = 10;
 // How long a paste waits for the current entry to reach the clipboard before it gives up.
 constexpr ULONGLONG kPasteClipboardWaitMs = 200;
+// How long a second copy looks for the first one's window while that one is still starting.
+constexpr DWORD kHandOverTimeoutMs = 3000;
 }  // namespace
 
 int TrayApp::Run() {
+    comparableSettingsPath_ = ComparableSettingsPath(SettingsFile());
+    if (!instanceLock_.Acquire(comparableSettingsPath_)) {
+        // Two copies on one settings file would both act on every combination.
+        HandOverToRunningCopy(kClassName, comparableSettingsPath_, kHandOverTimeoutMs);
+        return 0;
+    }
     if (!Startup()) return 1;
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
@@ -59,7 +67,7 @@ bool TrayApp::Startup() {
     if (!editor_.Create(instance_, icon_, list_, display_)) return false;
     rinkabo::LoadSettings(settings_, store_, SettingsFile());
     trayIcon_.Attach(window_, smallIcon_);
-    trayIcon_.Add(rinkabo::EncodeTipField(list_.Text(0), encoder_));
+    trayIcon_.Add(rinkabo::EncodeTipField(list_.Text(0)));
     pollTimer_.StartPoller(window_, kPollMessage, 10, 10, 5);
     return true;
 }
@@ -96,14 +104,46 @@ void TrayApp::ShowKeySettings() {
     editor_.BeginModal();
     ShowKeySettingsDialog(instance_, window_, settings_, [this] {
         poller_.SettingsChanged();
-        rinkabo::SaveSettings(settings_, store_, SettingsFile());
+        SaveSettings();
     });
     editor_.EndModal();
     keySettingsOpen_ = false;
 }
 
+void TrayApp::SaveSettings() {
+    // The new settings are in force already; a file that cannot be written must not pass for
+    // saved, or the next start would bring the old keys back unannounced.
+    const std::u16string path = SettingsFile();
+    if (rinkabo::SaveSettings(settings_, store_, path)) return;
+    // Owned by the key settings dialog, which is still open.
+    MessageBoxW(GetLastActivePopup(window_), Wide(rinkabo::SettingsNotSavedMessage(path)).c_str(),
+                kTitle, MB_OK | MB_ICONWARNING);
+}
+
+void TrayApp::OnSecondStart() {
+    if (shuttingDown_) return;
+    // While a modal window is open (the key settings dialog, the editor's question), that
+    // window comes forward instead of the editor it disables.
+    HWND modal = nullptr;
+    if (keySettingsOpen_) {
+        modal = GetLastActivePopup(window_);
+    } else if (editor_.Handle() != nullptr && !IsWindowEnabled(editor_.Handle())) {
+        modal = GetLastActivePopup(editor_.Handle());
+    }
+    if (modal != nullptr && modal != window_ && modal != editor_.Handle()) {
+        SetForegroundWindow(modal);
+        return;
+    }
+    tray_.OnSecondStart();
+}
+
 void TrayApp::Exit() {
     if (shuttingDown_) return;
+    Shutdown();
+    DestroyWindow(window_);
+}
+
+void TrayApp::Shutdown() {
     // From here on no poll and no tip refresh acts, so nothing touches the editor after
     // it is gone.
     shuttingDown_ = true;
@@ -112,7 +152,6 @@ void TrayApp::Exit() {
     editor_.Destroy();
     trayIcon_.Delete();
     pollTimer_.StopPoller();
-    DestroyWindow(window_);
 }
 
 void TrayApp::Poll() {
@@ -167,16 +206,36 @@ LRESULT TrayApp::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             if (id >= kMenuFirstId && id < kMenuFirstId + 3) tray_.OnMenu(id - kMenuFirstId);
             return 0;
         }
+        case kSecondStartMessage:
+            OnSecondStart();
+            return 0;
+        case WM_COPYDATA:
+            if (shuttingDown_ || !IsEditorRequest(reinterpret_cast<const COPYDATASTRUCT*>(lParam),
+                                                  comparableSettingsPath_)) {
+                return FALSE;
+            }
+            PostMessageW(window_, kSecondStartMessage, 0, 0);
+            return TRUE;
+        case WM_CLOSE:
+            // What a polite end-task sends. A poll that waits inside a paste answers sent
+            // messages; the exit then waits until that poll is done.
+            if (polling_) {
+                PostMessageW(window_, WM_CLOSE, 0, 0);
+            } else {
+                Exit();
+            }
+            return 0;
         case WM_ENDSESSION:
             if (wParam) Exit();
             return 0;
         case WM_DESTROY:
+            if (!shuttingDown_) Shutdown();
             PostQuitMessage(0);
             return 0;
         default:
             if (message == taskbarCreated_ && taskbarCreated_ != 0 && !shuttingDown_) {
                 // Explorer restarted and lost the icon.
-                trayIcon_.Add(rinkabo::EncodeTipField(tips_.LastTip(), encoder_));
+                trayIcon_.Add(rinkabo::EncodeTipField(tips_.LastTip()));
                 return 0;
             }
             return DefWindowProcW(window_, message, wParam, lParam);

@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
-#include "ansi_text.h"
 #include "editor_form.h"
 #include "engine/entry_list.h"
+#include "instance_lock.h"
 #include "keyboard/key_poller.h"
 #include "poll_timer.h"
 #include "settings/settings.h"
@@ -24,13 +24,17 @@ class TrayApp : public rinkabo::WindowServices {
     static constexpr wchar_t kClassName[] = L"RinkaboTray";
     static constexpr wchar_t kTitle[] = L"Rinkabo";
     static constexpr UINT kPollMessage = WM_APP + 1;
+    // Posted to itself when a second copy handed over, so that the editor comes up from the
+    // message loop rather than inside the second copy's call.
+    static constexpr UINT kSecondStartMessage = WM_APP + 2;
     static constexpr int kMenuFirstId = 3000;
 
     explicit TrayApp(HINSTANCE instance) : instance_(instance) {}
     TrayApp(const TrayApp&) = delete;
     TrayApp& operator=(const TrayApp&) = delete;
 
-    // Starts up, runs the message loop until exit, and returns the exit code.
+    // Starts up, runs the message loop until exit, and returns the exit code. A second start
+    // with the same settings file hands over to the running copy and returns 0 at once.
     int Run();
 
     // rinkabo::WindowServices
@@ -39,6 +43,8 @@ class TrayApp : public rinkabo::WindowServices {
     void FocusEditorText() override;
     void PopupMenu() override;
     void ShowKeySettings() override;
+    // Runs the shutdown and ends the program; every way out (the menu, WM_CLOSE, the end of
+    // the session) comes here.
     void Exit() override;
 
   private:
@@ -46,9 +52,12 @@ class TrayApp : public rinkabo::WindowServices {
     friend LRESULT CALLBACK BoundWindowProc(HWND, UINT, WPARAM, LPARAM);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     bool Startup();
+    void Shutdown();
     void Poll();
     void RetryClipboardSoon();
     bool ClipboardReadyForPaste();
+    void SaveSettings();
+    void OnSecondStart();
     std::u16string SettingsFile() const;
 
     HINSTANCE instance_;
@@ -60,6 +69,8 @@ class TrayApp : public rinkabo::WindowServices {
     bool shuttingDown_ = false;
     bool polling_ = false;
     bool keySettingsOpen_ = false;
+    std::u16string comparableSettingsPath_;
+    InstanceLock instanceLock_;
 
     rinkabo::Settings settings_;
     Win32ListDisplay display_;
@@ -69,8 +80,7 @@ class TrayApp : public rinkabo::WindowServices {
     EditorForm editor_;
     Win32ProfileStore store_;
     TrayIcon trayIcon_;
-    Win32AnsiEncoder encoder_;
-    rinkabo::TipRefresher tips_{list_, trayIcon_, encoder_};
+    rinkabo::TipRefresher tips_{list_, trayIcon_};
     rinkabo::TrayController tray_{*this};
     Win32KeySampler sampler_;
     Win32KeyInjector injector_;

@@ -2,17 +2,18 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
 
-// The first-version record: the 64-byte tip and nothing after it. Its size follows the
-// platform's handle width (88 bytes with 32-bit handles, 104 with 64-bit ones).
-constexpr DWORD kRecordSize = NOTIFYICONDATAA_V1_SIZE;
-static_assert(sizeof(NOTIFYICONDATAA{}.szTip) >= rinkabo::kTipFieldSize);
+// The first-version record: the 64-unit tip and nothing after it. The tip goes to the shell
+// in UTF-16, so it reads the same whatever the system's ANSI code page.
+constexpr DWORD kRecordSize = NOTIFYICONDATAW_V1_SIZE;
+static_assert(sizeof(NOTIFYICONDATAW{}.szTip) / sizeof(wchar_t) >= rinkabo::kTipFieldSize);
 
-NOTIFYICONDATAA Blank(HWND window) {
-    NOTIFYICONDATAA record;
+NOTIFYICONDATAW Blank(HWND window) {
+    NOTIFYICONDATAW record;
     std::memset(&record, 0, sizeof record);
     record.cbSize = kRecordSize;
     record.hWnd = window;
@@ -22,26 +23,26 @@ NOTIFYICONDATAA Blank(HWND window) {
 
 }  // namespace
 
-NOTIFYICONDATAA TrayIcon::Record(const rinkabo::TipField& tip) const {
-    NOTIFYICONDATAA record = Blank(window_);
+NOTIFYICONDATAW TrayIcon::Record(const rinkabo::TipField& tip) const {
+    NOTIFYICONDATAW record = Blank(window_);
     record.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     record.uCallbackMessage = kCallbackMessage;
     record.hIcon = icon_;
-    std::memcpy(record.szTip, tip.data(), tip.size());
+    std::copy(tip.begin(), tip.end(), record.szTip);
     return record;
 }
 
 void TrayIcon::Add(const rinkabo::TipField& tip) {
-    NOTIFYICONDATAA record = Record(tip);
-    Shell_NotifyIconA(NIM_ADD, &record);
+    NOTIFYICONDATAW record = Record(tip);
+    Shell_NotifyIconW(NIM_ADD, &record);
 }
 
 void TrayIcon::Modify(const rinkabo::TipField& tip) {
-    NOTIFYICONDATAA record = Record(tip);
-    Shell_NotifyIconA(NIM_MODIFY, &record);
+    NOTIFYICONDATAW record = Record(tip);
+    Shell_NotifyIconW(NIM_MODIFY, &record);
 }
 
 void TrayIcon::Delete() {
-    NOTIFYICONDATAA record = Blank(window_);
-    Shell_NotifyIconA(NIM_DELETE, &record);
+    NOTIFYICONDATAW record = Blank(window_);
+    Shell_NotifyIconW(NIM_DELETE, &record);
 }

@@ -6,7 +6,7 @@
 
 #include "tray/tray_shell.h"
 
-// The program's one notification-area icon, (window, id 0), through Shell_NotifyIconA.
+// The program's one notification-area icon, (window, id 0), through Shell_NotifyIconW.
 class TrayIcon : public rinkabo::TrayShell {
   public:
     static constexpr UINT kCallbackMessage = WM_MOUSEMOVE;
@@ -21,7 +21,7 @@ class TrayIcon : public rinkabo::TrayShell {
     void Delete() override;
 
   private:
-    NOTIFYICONDATAA Record(const rinkabo::TipField& tip) const;
+    NOTIFYICONDATAW Record(const rinkabo::TipField& tip) const;
 
     HWND window_ = nullptr;
     HICON icon_ = nullptr;

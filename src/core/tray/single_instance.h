@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace rinkabo {
+
+// One running copy per settings file: a second start with the same file hands over to the
+// copy that runs (which brings its editor up) and ends, so that no combination is acted on
+// twice. Copies with different settings files are independent.
+
+// The settings path as compared between copies: ASCII letters in upper case and "/" as "\".
+// The platform passes a full path and folds the case of other letters itself.
+std::u16string NormalisedSettingsPath(const std::u16string& settingsPath);
+
+// A name for the lock that the copy using `settingsPath` holds: "Rinkabo-" and 16 hex digits
+// of a 64-bit FNV-1a hash of the normalised path, so that it fits any name limit.
+std::u16string InstanceKey(const std::u16string& settingsPath);
+
+// Tags the request among the messages that the running copy's window may receive.
+inline constexpr std::uint32_t kEditorRequestTag = 0x52424B45;  // "RBKE"
+
+// The request of a second copy: the normalised settings path, UTF-16 little-endian, with no
+// terminating 0.
+std::vector<std::uint8_t> EditorRequestBytes(const std::u16string& settingsPath);
+
+// True when `bytes` is a request for the settings file `ownSettingsPath`, in any spelling
+// that normalises alike. Anything else (odd length, empty, another path) is not.
+bool IsEditorRequestFor(const std::uint8_t* bytes, std::size_t size,
+                        const std::u16string& ownSettingsPath);
+
+}  // namespace rinkabo
