@@ -49,8 +49,11 @@ void SecondStartBringsUpTheRunningEditor(const ScenarioContext& context) {
     RequireInt(static_cast<long long>(TrayIcons().size()), static_cast<long long>(icons),
                "tray icons after the second start");
 
-    // Shown already, with the focus moved to the list: the next start puts it back in the text.
-    Require(FocusWindow(app.editor(), app.list_box()), "cannot move the focus to the list");
+    // Shown already, with the focus moved to the list (Tab from the text box, as a user
+    // would): the next start puts it back in the text.
+    TapKey(VK_TAB);
+    Require(WaitUntil([&] { return FocusOfThreadOf(app.editor()) == app.list_box(); }, 1000),
+            "Tab did not move the focus to the list");
     StartAgainAndRequireItEnds(app, "start with the editor shown");
     RequireEditorUpInFront(app, "third start");
     RequireInt(static_cast<long long>(TrayWindowCount()), 1, "RinkaboTray windows");
