@@ -72,7 +72,8 @@ bool ParseCommandLine(bench::Options& options, std::vector<std::wstring>& parts)
         }
     }
     LocalFree(arguments);
-    if (options.reference_exe.empty()) options.reference_exe = BesideThisExe(L"rinkabo_refpoll.exe");
+    if (options.reference_exe.empty())
+        options.reference_exe = BesideThisExe(L"rinkabo_refpoll.exe");
     if (parts.empty()) parts = {L"import", L"idle", L"latency"};
     return ok && !options.rinkabo_exe.empty();
 }

@@ -32,9 +32,9 @@ CpuShare MeasureCpu(int linux_pid, int seconds) {
     const long long process_after = CpuTicks(linux_pid);
     const long long server_after = CpuTicks(server);
     const double elapsed_s = (NowMs() - started) / 1000.0;
-    e2e::Require(process_before >= 0 && process_after >= 0 && server_before >= 0 &&
-                     server_after >= 0,
-                 "cannot read /proc/<pid>/stat");
+    e2e::Require(
+        process_before >= 0 && process_after >= 0 && server_before >= 0 && server_after >= 0,
+        "cannot read /proc/<pid>/stat");
     const double to_percent = 100.0 / kClockTicksPerSecond / elapsed_s;
     return {static_cast<double>(process_after - process_before) * to_percent,
             static_cast<double>(server_after - server_before) * to_percent};
@@ -87,8 +87,8 @@ void RunIdleCpuBench(const Options& options) {
     }
     const double ratio = Mean(rinkabo) / Mean(reference);
     e2e::PrintLine("  mean: rinkabo.exe " + Figure(Mean(rinkabo), 2) + " %, reference " +
-                   Figure(Mean(reference), 2) + " %, ratio rinkabo/reference " +
-                   Figure(ratio, 2) + " (goal: at most " + Figure(kGoalRatio, 2) + ")");
+                   Figure(Mean(reference), 2) + " %, ratio rinkabo/reference " + Figure(ratio, 2) +
+                   " (goal: at most " + Figure(kGoalRatio, 2) + ")");
 }
 
 }  // namespace bench

@@ -40,8 +40,8 @@ void OneRun(const Options& options, int count, std::map<std::string, Runs>& figu
     app.Start();
     app.OpenEditorFromTray();
     const std::string& label = labels.at(count);
-    const std::optional<double> first = TimedImport(app, NumberedLines(count, kLineWidth),
-                                                    kClickTimeoutMs);
+    const std::optional<double> first =
+        TimedImport(app, NumberedLines(count, kLineWidth), kClickTimeoutMs);
     figures[label].push_back(first);
     if (!first) return;  // the program is still busy: the app's end terminates it
     CheckList(app, count, FirstLine(count, false), label);
@@ -89,9 +89,8 @@ void PrintFigure(const std::string& label, const Runs& runs) {
 }  // namespace
 
 void RunImportBench(const Options& options) {
-    const std::map<int, std::string> labels = {{500, "500 lines"},
-                                               {2900, "2,900 lines"},
-                                               {kLongest, "5,000 lines (30,000 characters)"}};
+    const std::map<int, std::string> labels = {
+        {500, "500 lines"}, {2900, "2,900 lines"}, {kLongest, "5,000 lines (30,000 characters)"}};
     std::map<std::string, Runs> figures;
     e2e::PrintLine("import: \"<<取込\" clicked with the editor visible (BM_CLICK, answered), " +
                    std::to_string(options.repetitions) + " runs each");

@@ -98,8 +98,7 @@ int FindLinuxProcess(const std::string& name, bool name_is_prefix) {
     long long found_start = -1;
     for (const int pid : LinuxPids()) {
         const ProcStat stat = ReadStat(pid);
-        const bool matches =
-            name_is_prefix ? stat.name.rfind(wanted, 0) == 0 : stat.name == wanted;
+        const bool matches = name_is_prefix ? stat.name.rfind(wanted, 0) == 0 : stat.name == wanted;
         if (!matches || stat.start_ticks < found_start || !InPrefix(pid, prefix)) continue;
         found = pid;
         found_start = stat.start_ticks;

@@ -32,7 +32,7 @@ for file in rinkabo.exe rinkabo_winbench.exe rinkabo_refpoll.exe; do
     [ -f "$build/$file" ] || { echo "run_bench: no $build/$file (make windows)" >&2; exit 2; }
 done
 
-# shellcheck source-path=SCRIPTDIR/../../tests/e2e
+# shellcheck source=../../tests/e2e/wine_session.sh
 . "$repo/tests/e2e/wine_session.sh"
 wine_session_env "$build/bench-prefix"
 unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY

@@ -25,7 +25,7 @@ constexpr double kCtrlTrailMs = 20;  // Ctrl goes up this long after F9
 constexpr double kWaitMs = 400;      // longest wait for the paste after F9 went up
 constexpr DWORD kGapMs = 50;         // before the next press
 constexpr DWORD kWatchMs = 5;
-constexpr int kClearEvery = 100;     // notepad's text is emptied after so many presses
+constexpr int kClearEvery = 100;  // notepad's text is emptied after so many presses
 constexpr int kDetailsShown = 40;
 
 // Entries are "[0000]" .. "[0999]": pasted one after another they stay apart.
@@ -69,12 +69,17 @@ constexpr const char* kOutcomeNames[kOutcomeCount] = {
 
 struct Press {
     int number = 0;
-    int expected = 0;  // the entry that should arrive
+    int expected = 0;   // the entry that should arrive
     std::wstring text;  // what arrived in notepad
     int selection_before = -1;
     int selection_after = -1;
     std::optional<double> clipboard_ms;  // key-down to the clipboard's next change
     std::optional<double> text_ms;       // key-down to notepad's text changing
+    // The key state as this program sees it while the keys are down: when F9 was first seen
+    // down, whether Ctrl was down then, and whether Ctrl was ever seen up while F9 was down.
+    std::optional<double> f9_seen_ms;
+    bool ctrl_at_f9 = false;
+    bool ctrl_up_during_f9 = false;
 };
 
 struct Tally {
@@ -118,7 +123,9 @@ void PrintDetail(const Press& press, Outcome outcome) {
                    std::to_string(press.selection_before) + " -> " +
                    std::to_string(press.selection_after) + "; clipboard changed after " +
                    Milliseconds(press.clipboard_ms) + ", text after " +
-                   Milliseconds(press.text_ms));
+                   Milliseconds(press.text_ms) + "; F9 seen down after " +
+                   Milliseconds(press.f9_seen_ms) + (press.ctrl_at_f9 ? " with" : " without") +
+                   " Ctrl" + (press.ctrl_up_during_f9 ? ", Ctrl seen up while F9 down" : ""));
 }
 
 class Soak {
@@ -140,6 +147,13 @@ class Soak {
                 press.clipboard_ms = now - down;
             }
             if (!press.text_ms && TextLength() != length_before) press.text_ms = now - down;
+            const bool f9 = (GetAsyncKeyState(VK_F9) & 0x8000) != 0;
+            const bool ctrl = (GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0;
+            if (f9 && !press.f9_seen_ms) {
+                press.f9_seen_ms = now - down;
+                press.ctrl_at_f9 = ctrl;
+            }
+            if (f9 && !ctrl) press.ctrl_up_during_f9 = true;
         };
 
         e2e::KeyDown(VK_CONTROL);
@@ -217,9 +231,10 @@ int RunSoak(const Options& options) {
     e2e::Notepad notepad;
     notepad.Focus();
 
-    e2e::PrintLine("soak: " + std::to_string(options.soak_presses) + " presses of Ctrl+F9 (F9 held " +
-                   Figure(kHoldMs) + " ms, Ctrl " + std::to_string(kCtrlLeadMs) + " ms before and " +
-                   Figure(kCtrlTrailMs) + " ms after) into notepad, " + std::to_string(kLines) +
+    e2e::PrintLine("soak: " + std::to_string(options.soak_presses) +
+                   " presses of Ctrl+F9 (F9 held " + Figure(kHoldMs) + " ms, Ctrl " +
+                   std::to_string(kCtrlLeadMs) + " ms before and " + Figure(kCtrlTrailMs) +
+                   " ms after) into notepad, " + std::to_string(kLines) +
                    " lines imported, ListLoop on; wait for the paste up to " + Figure(kWaitMs) +
                    " ms, then " + std::to_string(kGapMs) + " ms; first " +
                    std::to_string(kDetailsShown) + " anomalies in detail");
