@@ -32,7 +32,7 @@ for file in rinkabo.exe rinkabo_winbench.exe rinkabo_refpoll.exe; do
     [ -f "$build/$file" ] || { echo "run_bench: no $build/$file (make windows)" >&2; exit 2; }
 done
 
-# shellcheck source=../../tests/e2e/wine_session.sh
+# shellcheck source-path=SCRIPTDIR/../..
 . "$repo/tests/e2e/wine_session.sh"
 wine_session_env "$build/bench-prefix"
 unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
@@ -63,7 +63,7 @@ timeout "$limit" wine "$build/rinkabo_winbench.exe" "$(winepath -w "$build/rinka
     --reference "$(winepath -w "$build/rinkabo_refpoll.exe" 2>/dev/null)" --presses "$presses" \
     "${options[@]}" "${parts[@]}" >>"$work/driver.raw" 2>"$work/driver.err" &
 driver_pid=$!
-tail -n +1 -f --pid="$driver_pid" "$work/driver.raw" | tr -d '\r'
+tail -n +1 -f --pid="$driver_pid" "$work/driver.raw" | sed -u "s/\r//g"
 wait "$driver_pid"
 status=$?
 if [ "$status" -ne 0 ]; then
