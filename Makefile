@@ -4,7 +4,7 @@
 JOBS ?= 2
 PRESET_BUILD = cmake --build --preset $(1) -j $(JOBS)
 
-.PHONY: run test windows core-test sanitize-test e2e bench deps-core deps-windows clean
+.PHONY: run test windows core-test sanitize-test e2e bench soak deps-core deps-windows clean
 
 run: windows
 	scripts/run.sh
@@ -28,10 +28,17 @@ sanitize-test: deps-core
 e2e: windows
 	tests/e2e/run_e2e.sh build/windows/rinkabo.exe build/windows/rinkabo_e2e.exe
 
-bench: deps-core
+bench: deps-core windows
 	cmake --preset bench
 	$(call PRESET_BUILD,bench)
 	build/bench/bench/rinkabo_bench
+	bench/windows/run_bench.sh
+
+# Paste presses into notepad under Wine, classified; not part of `make test` (1,000 presses take
+# several minutes). A quick check: make soak SOAK_PRESSES=100
+SOAK_PRESSES ?= 1000
+soak: windows
+	RINKABO_SOAK_PRESSES=$(SOAK_PRESSES) bench/windows/run_bench.sh soak
 
 deps-core:
 	scripts/install-deps.sh core
