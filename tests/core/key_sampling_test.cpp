@@ -112,17 +112,17 @@ std::vector<int> Codes(const SampledKeys& keys) {
     return std::vector<int>(keys.begin(), keys.end());
 }
 
-TEST(KeySampling, ReadsOnlyTheTriggerKeysThenTheModifiers) {
+TEST(KeySampling, ReadsTheModifiersAroundTheTriggerKeysAndNothingElse) {
     Settings settings;
     settings.Key = {kF9, 0, 300, kF9};
-    EXPECT_EQ(Codes(KeysToSample(settings)), (std::vector<int>{kF9, 16, 17, 18}));
+    EXPECT_EQ(Codes(KeysToSample(settings)), (std::vector<int>{16, 17, 18, kF9, 16, 17, 18}));
     settings.Key = {65, 17, 66, -5};
-    EXPECT_EQ(Codes(KeysToSample(settings)), (std::vector<int>{65, 17, 66, 16, 18}));
+    EXPECT_EQ(Codes(KeysToSample(settings)), (std::vector<int>{16, 17, 18, 65, 66, 16, 17, 18}));
 
     SamplingPoller p;
     p.settings.Key = {112, 113, 114, 115};
     p.poller.PollKeys();
-    EXPECT_EQ(p.sampler.reads, (std::vector<int>{112, 113, 114, 115, 16, 17, 18}));
+    EXPECT_EQ(p.sampler.reads, (std::vector<int>{16, 17, 18, 112, 113, 114, 115, 16, 17, 18}));
 }
 
 // A key that was already down when it became a trigger has not gone down: it fires only
@@ -161,7 +161,7 @@ TEST(KeySampling, StateChangingDuringTheReadsNeverLosesAPress) {
             return static_cast<std::int16_t>(now.state[code]);
         }
     };
-    for (int changeAt = 0; changeAt <= 4; ++changeAt) {
+    for (int changeAt = 0; changeAt <= 7; ++changeAt) {
         Settings settings;
         settings.Key[Paste] = kF9;
         settings.Mod[Paste] = 2;
@@ -178,6 +178,34 @@ TEST(KeySampling, StateChangingDuringTheReadsNeverLosesAPress) {
         EXPECT_EQ(injector.events, (std::vector<KeyEvent>{{86, false}, {86, true}}))
             << "change at read " << changeAt;
     }
+}
+
+// Wine answers from a per-thread copy of the key states, refreshed only by reads that go to
+// its server: a read of a key the copy shows down does, a read of a key it shows up does not
+// (until the copy is 50 ms old). With the combination's modifier held, a press of its key
+// must still be seen at the first poll after it.
+TEST(KeySampling, HeldModifierRefreshesACachedKeyboardForTheTriggerKey) {
+    class CachedSampler : public KeySampler {
+      public:
+        KeySnapshot world, copy;
+        std::int16_t KeyState(std::uint8_t code) override {
+            if (copy.IsDown(code)) copy = world;
+            return static_cast<std::int16_t>(copy.state[code]);
+        }
+    };
+    Settings settings;
+    settings.Key[Forward] = kF9;
+    settings.Mod[Forward] = 2;
+    CachedSampler sampler;
+    sampler.world = Down({17});
+    sampler.copy = sampler.world;  // Ctrl has been held for a while
+    RecordingInjector injector;
+    int steps = 0;
+    KeyPoller poller{settings, sampler, injector, [&steps](ActionCode) { ++steps; }};
+    poller.PollKeys();
+    sampler.world = Down({17, kF9});
+    poller.PollKeys();
+    EXPECT_EQ(steps, 1);
 }
 
 }  // namespace
