@@ -149,6 +149,8 @@ void TrayApp::Shutdown() {
     shuttingDown_ = true;
     KillTimer(window_, kTipTimerId);
     KillTimer(window_, kClipboardRetryTimerId);
+    // A last try for a write still put off, so the entry the list showed is left behind.
+    clipboard_.RetryPending();
     editor_.Destroy();
     trayIcon_.Delete();
     pollTimer_.StopPoller();
