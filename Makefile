@@ -4,7 +4,8 @@
 JOBS ?= 2
 PRESET_BUILD = cmake --build --preset $(1) -j $(JOBS)
 
-.PHONY: run test windows core-test sanitize-test e2e bench deps-core deps-windows clean
+.PHONY: run run-windows test windows linux core-test sanitize-test e2e bench deps-core deps-windows \
+	deps-linux clean
 
 run: windows
 	scripts/run.sh
@@ -14,6 +15,10 @@ test: core-test sanitize-test windows e2e
 windows: deps-windows
 	cmake --preset windows
 	$(call PRESET_BUILD,windows)
+
+linux: deps-linux
+	cmake --preset linux
+	$(call PRESET_BUILD,linux)
 
 core-test: deps-core
 	cmake --preset native
@@ -38,6 +43,9 @@ deps-core:
 
 deps-windows:
 	scripts/install-deps.sh windows
+
+deps-linux:
+	scripts/install-deps.sh linux
 
 clean:
 	rm -rf build

@@ -16,8 +16,9 @@ namespace rinkabo {
 // passes before the clipboard changes (a target may ask for more than one format).
 inline constexpr int kPasteReadGraceMs = 20;
 // The longest the text stays on offer when nobody reads it (a target that does not paste).
-// Targets measured read it 140-170 ms after the keys.
-inline constexpr int kPasteHoldMs = 400;
+// Targets measured read it 140-170 ms after the keys; a busy one may take far longer, and a
+// target that reads after the change pastes the wrong line.
+inline constexpr int kPasteHoldMs = 1000;
 
 // Pasting through a clipboard that is served on request, as X11's is: the target reads the
 // text some time after it receives the paste keys, so the clipboard must not change until it

@@ -1,0 +1,305 @@
+#!/usr/bin/env bash
+# End-to-end tests of the Linux program on a virtual X display with a tray host: a user's
+# stories driven with xdotool, xclip and a small XTest helper.
+# Usage: tests/linux/run_e2e.sh BUILD_DIR [NAME_PART...]  (scenarios whose names contain a part)
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "${1:?usage: $0 BUILD_DIR [NAME_PART...]}" && pwd)
+shift
+. "$here/x11_session.sh"
+
+RINKABO="$build/rinkabo"
+XKEYS="$build/rinkabo_xkeys"
+TARGET="$build/rinkabo_paste_target"
+
+# ---- helpers -------------------------------------------------------------------------------
+
+fail() { echo "    FAIL: $*"; scenario_failed=1; return 1; }
+
+expect_eq() {  # what, expected, actual
+    [ "$2" == "$3" ] || fail "$1: expected [$2], got [$3]"
+}
+
+# Polls a command until its output equals the expected text or the time (s) runs out.
+wait_for() {  # what, expected, seconds, command...
+    local what=$1 expected=$2 seconds=$3 got=""
+    shift 3
+    local end=$((SECONDS + seconds))
+    while :; do
+        got=$("$@" 2>/dev/null)
+        [ "$got" == "$expected" ] && return 0
+        [ $SECONDS -ge $end ] && break
+        sleep 0.05
+    done
+    fail "$what: expected [$expected], got [$got]"
+}
+
+clipboard() { xclip -o -selection clipboard; }
+last_tip() { tail -n 1 "$TIP_LOG"; }
+visible_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
+is_visible() { [ -n "$(visible_window "$1")" ] && echo yes || echo no; }
+
+# Centre of the tray icon: the program's window embedded in trayer's strip, the one with the
+# program's class.
+tray_icon_centre() {
+    xwininfo -root -tree | awk '/"rinkabo": \("rinkabo" "rinkabo"\)/ {
+        split($(NF-1), size, /[x+]/); split($NF, at, /\+/);
+        print at[2] + int(size[1] / 2), at[3] + int(size[2] / 2); found = 1; exit }
+        END { exit !found }'
+}
+
+tray_ready() { tray_icon_centre >/dev/null && echo ok; }
+
+# Clicks spaced out, so that two never count as a double click.
+click_at() {  # x y button
+    xdotool mousemove "$1" "$2" sleep 0.1 click "$3"
+    sleep 0.5
+}
+click_tray() {  # button
+    local pos
+    pos=$(tray_icon_centre) || { fail "no tray icon"; return 1; }
+    # shellcheck disable=SC2086
+    click_at $pos "$1"
+}
+
+# Clicks at design position (x, y) in the client area of window `name`.
+click_in() {  # name x y
+    local id
+    id=$(visible_window "$1")
+    [ -n "$id" ] || { fail "window $1 not shown"; return 1; }
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    click_at $((X + $2)) $((Y + $3)) 1
+}
+
+# Chooses item `index` (0-based) of the tray menu.
+tray_menu() {  # index
+    click_tray 3 || return 1
+    local i
+    for i in $(seq 0 "$1"); do xdotool key Down; sleep 0.05; done
+    xdotool key Return
+    sleep 0.3
+}
+
+keys() { "$XKEYS" "$@"; }
+
+# A key combination pressed as a user would: modifiers, then the key held 100 ms.
+press() {  # modifier keysyms..., key keysym
+    local args=() mods=("${@:1:$#-1}") key=${!#} m
+    for m in "${mods[@]}"; do args+=("+$m" 30); done
+    args+=("+$key" 100 "-$key" 30)
+    for m in "${mods[@]}"; do args+=("-$m"); done
+    keys "${args[@]}"
+    sleep 0.1
+}
+
+write_settings() {  # lines of the Rinkabo section
+    mkdir -p "$XDG_CONFIG_HOME/rinkabo"
+    { printf '[Rinkabo]\r\n'; printf '%s\r\n' "$@"; } >"$XDG_CONFIG_HOME/rinkabo/rinkabo.ini"
+}
+
+start_rinkabo() {
+    TIP_LOG="$X11_SESSION_DIR/tips.log"
+    : >"$TIP_LOG"
+    RINKABO_TIP_LOG="$TIP_LOG" "$RINKABO" >"$X11_SESSION_DIR/rinkabo.log" 2>&1 &
+    RINKABO_PID=$!
+    wait_for "the tray icon" "ok" 5 tray_ready || return 1
+}
+
+# Opens the editor from the tray, pastes `text` into it through the clipboard and imports.
+import_lines() {  # text
+    click_tray 1 || return 1
+    wait_for "editor shown" yes 3 is_visible "内容編集" || return 1
+    printf '%s' "$1" | xclip -selection clipboard -i
+    keys +Control_L 30 +v 50 -v 30 -Control_L
+    sleep 0.2
+    # The import button "<<取込": design (192, 184), 49 x 25, on the bottom edge.
+    local id
+    id=$(visible_window "内容編集")
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    click_at $((X + 216)) $((Y + HEIGHT - 12)) 1
+}
+
+start_target() {
+    TARGET_OUT="$X11_SESSION_DIR/target.txt"
+    rm -f "$TARGET_OUT"
+    "$TARGET" "$TARGET_OUT" "$@" >/dev/null 2>&1 &
+    TARGET_PID=$!
+    wait_for "target shown" yes 5 is_visible "rinkabo-target" || return 1
+    xdotool windowactivate --sync "$(visible_window rinkabo-target)" 2>/dev/null ||
+        xdotool windowfocus --sync "$(visible_window rinkabo-target)"
+    sleep 0.2
+}
+# The target's text, with a mark behind it so that a final line break shows.
+target_text() { cat "$TARGET_OUT" 2>/dev/null; echo "|"; }
+
+stop_programs() {
+    local pid
+    for pid in ${TARGET_PID:-} ${RINKABO_PID:-}; do
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    done
+    TARGET_PID= RINKABO_PID=
+}
+
+# ---- scenarios -----------------------------------------------------------------------------
+
+scenario_import_fills_the_list_and_copies_the_first_line() {
+    start_rinkabo || return
+    wait_for "tip without a list" "リストが生成されていません" 2 last_tip
+    import_lines $'one\n\n\ntwo\nthree\n' || return
+    wait_for "clipboard after import" "one" 2 clipboard
+    wait_for "tip after import" "1/3 - one" 2 last_tip
+    xdotool key Escape
+    wait_for "editor hidden by Esc" no 2 is_visible "内容編集"
+}
+
+scenario_combinations_step_while_the_editor_is_hidden() {
+    write_settings ModBackward=2 KeyBackward=116 ModForward=0 KeyForward=117 ModCurrent=6 KeyCurrent=118
+    start_rinkabo || return
+    import_lines $'alpha\nベータ\ngamma' || return
+    wait_for "first line" alpha 2 clipboard
+    xdotool key Escape
+    wait_for "editor hidden" no 2 is_visible "内容編集"
+    press F6
+    wait_for "forward" "ベータ" 2 clipboard
+    press F6
+    wait_for "forward again" gamma 2 clipboard
+    press F6
+    wait_for "forward clamps at the end" gamma 2 clipboard
+    wait_for "tip" "3/3 - gamma" 2 last_tip
+    press Control_R F5
+    wait_for "backward with the right Ctrl" "ベータ" 2 clipboard
+    press Shift_L F5
+    wait_for "Shift+F5 is not Ctrl+F5" "ベータ" 1 clipboard
+    printf 'other' | xclip -selection clipboard -i
+    press Control_L Shift_R F7
+    wait_for "current again with Ctrl+Shift" "ベータ" 2 clipboard
+    press F7
+    wait_for "F7 alone is not the combination" "ベータ" 1 clipboard
+    # A tap far shorter than any poll period still counts.
+    keys +F6 1 -F6
+    wait_for "a 1 ms tap" gamma 2 clipboard
+}
+
+scenario_paste_three_lines_in_order_with_ctrl_v() {
+    write_settings ModPaste=0 KeyPaste=120 PasteMode=0 PasteReturn=1
+    start_rinkabo || return
+    import_lines $'first line\n二行目\nthird\tline' || return
+    xdotool key Escape
+    start_target || return
+    press F9
+    press F9
+    press F9
+    wait_for "target text" $'first line\n二行目\nthird\tline\n|' 3 target_text
+    wait_for "the clipboard stays on the last line" $'third\tline' 2 clipboard
+}
+
+scenario_paste_quick_presses_still_paste_each_line_once() {
+    write_settings ModPaste=2 KeyPaste=120 PasteMode=0 PasteReturn=0
+    start_rinkabo || return
+    import_lines $'A1\nB2\nC3\nD4' || return
+    xdotool key Escape
+    start_target || return
+    # Three presses of Ctrl+F9 inside 100 ms, long before the target reads the first.
+    keys +Control_L 30 +F9 10 -F9 20 +F9 10 -F9 20 +F9 10 -F9 30 -Control_L
+    wait_for "target text" "A1B2C3|" 3 target_text
+    wait_for "next line on the clipboard afterwards" D4 2 clipboard
+    wait_for "tip" "4/4 - D4" 2 last_tip
+}
+
+scenario_paste_into_a_slow_target() {
+    write_settings KeyPaste=120 PasteMode=1 PasteReturn=1
+    start_rinkabo || return
+    import_lines $'slow one\nslow two' || return
+    xdotool key Escape
+    start_target 600 || return
+    press F9
+    press F9
+    wait_for "target text" $'slow one\nslow two\n|' 4 target_text
+}
+
+scenario_key_settings_dialog_writes_the_file_and_takes_effect() {
+    start_rinkabo || return
+    import_lines $'x1\nx2\nx3' || return
+    xdotool key Escape
+    tray_menu 1 || return
+    wait_for "dialog shown" yes 3 is_visible "設定" || return
+    # The key box of "次の行をコピー": design (248, 96), 73 x 18.
+    click_in "設定" 284 105 || return
+    keys +F8 50 -F8
+    # The Ctrl box of the same row: design (168, 96).
+    click_in "設定" 176 104 || return
+    # OK: design (264, 232), 81 x 25.
+    click_in "設定" 304 244 || return
+    wait_for "dialog closed" no 3 is_visible "設定"
+    local ini="$XDG_CONFIG_HOME/rinkabo/rinkabo.ini"
+    wait_for "file written" "KeyForward=119" 2 bash -c "grep -a KeyForward '$ini' | tr -d '\r'"
+    expect_eq "mask written" "ModForward=2" "$(grep -a ModForward "$ini" | tr -d '\r')"
+    expect_eq "all twelve keys" 12 "$(grep -c = "$ini")"
+    press F8
+    wait_for "F8 alone does nothing" x1 1 clipboard
+    press Control_L F8
+    wait_for "Ctrl+F8 steps at once" x2 2 clipboard
+}
+
+scenario_settings_that_cannot_be_written_are_reported() {
+    # A file where the settings folder should be: no folder can be made there (permissions
+    # would not stop root).
+    mkdir -p "$XDG_CONFIG_HOME"
+    echo "not a folder" >"$XDG_CONFIG_HOME/rinkabo"
+    start_rinkabo || return
+    tray_menu 1 || return
+    wait_for "dialog shown" yes 3 is_visible "設定" || return
+    click_in "設定" 304 244 || return
+    wait_for "dialog closed" no 3 is_visible "設定"
+    wait_for "the user is told" "yes" 3 bash -c \
+        "grep -q '設定ファイルに書き込めませんでした' '$X11_SESSION_DIR/rinkabo.log' && echo yes"
+    expect_eq "message box" yes "$(is_visible Rinkabo)"
+}
+
+scenario_exit_from_the_tray_menu() {
+    start_rinkabo || return
+    tray_menu 2 || return
+    local i
+    for i in $(seq 40); do kill -0 "$RINKABO_PID" 2>/dev/null || break; sleep 0.05; done
+    if kill -0 "$RINKABO_PID" 2>/dev/null; then fail "still running after 終了"; return; fi
+    wait "$RINKABO_PID"
+    expect_eq "exit code" 0 "$?"
+    RINKABO_PID=
+    tray_icon_centre >/dev/null && fail "the tray icon is still there"
+}
+
+# ---- runner --------------------------------------------------------------------------------
+
+mapfile -t all < <(declare -F | awk '{print $3}' | grep '^scenario_')
+passed=0
+failed=0
+failures=()
+for name in "${all[@]}"; do
+    short=${name#scenario_}
+    if [ $# -gt 0 ]; then
+        match=0
+        for part in "$@"; do [[ $short == *"$part"* ]] && match=1; done
+        [ $match -eq 1 ] || continue
+    fi
+    echo "[ RUN  ] $short"
+    scenario_failed=0
+    x11_session_start || { echo "    FAIL: no X session"; failed=$((failed + 1)); continue; }
+    "$name"
+    [ -n "${RINKABO_PID:-}" ] && ! kill -0 "$RINKABO_PID" 2>/dev/null && fail "rinkabo ended"
+    if [ $scenario_failed -ne 0 ]; then
+        import -window root "$build/e2e-last.png" 2>/dev/null
+        sed 's/^/    rinkabo: /' "$X11_SESSION_DIR/rinkabo.log" 2>/dev/null | head -n 20
+        failed=$((failed + 1))
+        failures+=("$short")
+        echo "[ FAIL ] $short"
+    else
+        passed=$((passed + 1))
+        echo "[  OK  ] $short"
+    fi
+    stop_programs
+    x11_session_stop
+done
+echo "Linux end-to-end: $passed passed, $failed failed"
+for f in "${failures[@]}"; do echo "  failed: $f"; done
+[ $failed -eq 0 ]
