@@ -11,7 +11,7 @@ windows_pkgs=(mingw-w64 wine wine64 xvfb xdotool xclip x11-utils imagemagick
 # with: a virtual display, a tray host, key and clipboard tools, a font with Japanese glyphs and
 # Qt's own Japanese translations for the standard buttons.
 linux_pkgs=(cmake make g++ pkg-config qt6-base-dev qt6-qpa-plugins qt6-translations-l10n
-            libx11-dev libxi-dev libxtst-dev libxcb1-dev xvfb trayer xdotool xclip x11-utils
+            libx11-dev libxi-dev libxtst-dev libxfixes-dev libxcb1-dev xvfb trayer xdotool xclip x11-utils
             imagemagick fonts-motoya-l-cedar)
 
 case "$want" in

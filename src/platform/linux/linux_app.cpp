@@ -70,8 +70,16 @@ bool LinuxApp::Start() {
     QObject::connect(&trayIcon_, &QSystemTrayIcon::activated,
                      [this](QSystemTrayIcon::ActivationReason reason) { OnTrayActivated(reason); });
     tray_.Add(rinkabo::EncodeTipField(list_.Text(0), encoder_));
+    // The tip is refreshed every 50 ms while the list changes; a tick that finds the tip as it
+    // was stops the timer until the next change, so that an idle program does no work.
     QObject::connect(&tipTimer_, &QTimer::timeout, [this] {
-        if (!shuttingDown_) tips_.Tick();
+        if (shuttingDown_) return;
+        const std::u16string before = tips_.LastTip();
+        tips_.Tick();
+        if (tips_.LastTip() == before) tipTimer_.stop();
+    });
+    display_.SetChangeHandler([this] {
+        if (!shuttingDown_ && !tipTimer_.isActive()) tipTimer_.start(rinkabo::kTipRefreshMs);
     });
     tipTimer_.start(rinkabo::kTipRefreshMs);
 

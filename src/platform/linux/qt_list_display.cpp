@@ -11,6 +11,7 @@ void QtListDisplay::Attach(QListWidget* list) {
 }
 
 void QtListDisplay::OnCurrentRowChanged(int row) {
+    if (onChange_) onChange_();
     if (filling_ || row < 0) return;
     const auto selected = static_cast<std::int16_t>(row);
     if (selected == lastSelected_) return;
@@ -38,6 +39,7 @@ void QtListDisplay::Clear() {
     list_->clear();
     filling_ = false;
     lastSelected_ = -1;
+    if (onChange_) onChange_();
 }
 
 void QtListDisplay::Append(const std::u16string& text) {
@@ -45,4 +47,5 @@ void QtListDisplay::Append(const std::u16string& text) {
     filling_ = true;
     list_->addItem(Q(text));
     filling_ = false;
+    if (onChange_) onChange_();
 }

@@ -13,6 +13,8 @@ class QtListDisplay : public rinkabo::ListDisplay {
   public:
     void Attach(QListWidget* list);
     void SetClickHandler(std::function<void()> onClick) { onClick_ = std::move(onClick); }
+    // Runs after anything the list shows has changed: its items or its current row.
+    void SetChangeHandler(std::function<void()> onChange) { onChange_ = std::move(onChange); }
 
     std::int16_t ItemCount() const override;
     std::int16_t SelectedIndex() const override;
@@ -25,6 +27,7 @@ class QtListDisplay : public rinkabo::ListDisplay {
 
     QListWidget* list_ = nullptr;
     std::function<void()> onClick_;
+    std::function<void()> onChange_;
     std::int16_t lastSelected_ = -1;
     bool filling_ = false;
 };
