@@ -43,7 +43,7 @@ scenario_combinations_step_while_the_editor_is_hidden() {
     wait_for "backward with the right Ctrl" "ベータ" 2 clipboard
     press Shift_L F5
     wait_for "Shift+F5 is not Ctrl+F5" "ベータ" 1 clipboard
-    printf 'other' | xclip -selection clipboard -i
+    printf 'other' | xclip -selection clipboard -i 2>/dev/null
     press Control_L Shift_R F7
     wait_for "current again with Ctrl+Shift" "ベータ" 2 clipboard
     press F7
@@ -127,6 +127,44 @@ scenario_settings_that_cannot_be_written_are_reported() {
     wait_for "the user is told" "yes" 3 bash -c \
         "grep -q '設定ファイルに書き込めませんでした' '$X11_SESSION_DIR/rinkabo.log' && echo yes"
     expect_eq "message box" yes "$(is_visible Rinkabo)"
+}
+
+scenario_clear_asks_first_and_yes_is_the_default() {
+    start_rinkabo || return
+    import_lines $'keep me' || return
+    # "クリア": design (152, 184), 41 x 25, on the bottom edge.
+    local id
+    id=$(visible_window "内容編集")
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    click_at $((X + 172)) $((Y + HEIGHT - 12)) 1
+    wait_for "the question" yes 3 is_visible Rinkabo || return
+    xdotool key Escape  # No: the text stays
+    wait_for "question answered" no 3 is_visible Rinkabo
+    click_at $((X + 300)) $((Y + 100)) 1
+    printf 'marker' | xclip -selection clipboard -i 2>/dev/null
+    keys +Control_L 30 +a 30 -a +c 30 -c 30 -Control_L
+    wait_for "text kept after No" "keep me" 2 clipboard
+    click_at $((X + 172)) $((Y + HEIGHT - 12)) 1
+    wait_for "the question again" yes 3 is_visible Rinkabo || return
+    xdotool key Return  # the default answer, Yes
+    wait_for "question answered" no 3 is_visible Rinkabo
+    click_at $((X + 300)) $((Y + 100)) 1
+    printf 'marker' | xclip -selection clipboard -i 2>/dev/null
+    keys +Control_L 30 +a 30 -a +c 30 -c 30 -Control_L
+    wait_for "text emptied after Yes" "marker" 1 clipboard
+    wait_for "the list stays" "1/1 - keep me" 1 last_tip
+}
+
+scenario_without_a_tray_the_editor_opens_and_says_so() {
+    kill "$X11_SESSION_TRAYER"
+    wait "$X11_SESSION_TRAYER" 2>/dev/null
+    X11_SESSION_TRAYER=
+    TIP_LOG="$X11_SESSION_DIR/tips.log"
+    "$RINKABO" >"$X11_SESSION_DIR/rinkabo.log" 2>&1 &
+    RINKABO_PID=$!
+    wait_for "editor opened" yes 5 is_visible "内容編集"
+    wait_for "message box" yes 3 is_visible Rinkabo
+    expect_eq "said once on stderr" 1 "$(grep -c '通知領域' "$X11_SESSION_DIR/rinkabo.log")"
 }
 
 scenario_exit_from_the_tray_menu() {

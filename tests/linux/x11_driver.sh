@@ -96,7 +96,7 @@ start_rinkabo() {
 import_lines() {  # text
     click_tray 1 || return 1
     wait_for "editor shown" yes 3 is_visible "内容編集" || return 1
-    printf '%s' "$1" | xclip -selection clipboard -i
+    printf '%s' "$1" | xclip -selection clipboard -i 2>/dev/null
     keys +Control_L 30 +v 50 -v 30 -Control_L
     sleep 0.2
     # The import button "<<取込": design (192, 184), 49 x 25, on the bottom edge.
