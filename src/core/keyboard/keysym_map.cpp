@@ -131,7 +131,7 @@ std::uint8_t VirtualKeyForKeysyms(Keysym level0, Keysym level1) {
 }
 
 Keysym KeysymForVirtualKey(std::uint8_t virtualKey) {
-    if (virtualKey >= 'A' && virtualKey <= 'Z') return virtualKey - 'A' + 'a';
+    if (virtualKey >= 'A' && virtualKey <= 'Z') return static_cast<Keysym>(virtualKey - 'A' + 'a');
     if (virtualKey >= '0' && virtualKey <= '9') return virtualKey;
     if (virtualKey >= 112 && virtualKey <= 135) return 0xffbe + (virtualKey - 112u);
     switch (virtualKey) {
