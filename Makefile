@@ -1,19 +1,28 @@
-# The two set-up commands: `make run` builds rinkabo.exe and starts it under Wine;
-# `make test` builds and runs every test suite. Both install what they need first.
+# The two set-up commands: `make run` builds the native Linux program and starts it (a
+# scripted demonstration without a display; `make run-windows` does the same for rinkabo.exe
+# under Wine); `make test` builds and runs every test suite. Both install what they need first.
 
 JOBS ?= 2
 PRESET_BUILD = cmake --build --preset $(1) -j $(JOBS)
 
-.PHONY: run test windows core-test sanitize-test e2e bench soak deps-core deps-windows clean
+.PHONY: run run-windows test windows linux core-test sanitize-test e2e linux-e2e bench soak \
+	deps-core deps-windows deps-linux clean
 
-run: windows
+run: linux
+	scripts/run-linux.sh
+
+run-windows: windows
 	scripts/run.sh
 
-test: core-test sanitize-test windows e2e
+test: core-test sanitize-test windows e2e linux-e2e
 
 windows: deps-windows
 	cmake --preset windows
 	$(call PRESET_BUILD,windows)
+
+linux: deps-linux
+	cmake --preset linux
+	$(call PRESET_BUILD,linux)
 
 core-test: deps-core
 	cmake --preset native
@@ -27,6 +36,9 @@ sanitize-test: deps-core
 
 e2e: windows
 	tests/e2e/run_e2e.sh build/windows/rinkabo.exe build/windows/rinkabo_e2e.exe
+
+linux-e2e: linux
+	tests/linux/run_e2e.sh build/linux
 
 bench: deps-core windows
 	cmake --preset bench
@@ -45,6 +57,9 @@ deps-core:
 
 deps-windows:
 	scripts/install-deps.sh windows
+
+deps-linux:
+	scripts/install-deps.sh linux
 
 clean:
 	rm -rf build

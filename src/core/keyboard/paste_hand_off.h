@@ -1,0 +1,74 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/clipboard.h"
+#include "keyboard/key_io.h"
+#include "keyboard/key_snapshot.h"
+#include "settings/settings.h"
+
+namespace rinkabo {
+
+// After the paste keys, the text stays on offer until a requestor has read it, then this long
+// passes before the clipboard changes (a target may ask for more than one format).
+inline constexpr int kPasteReadGraceMs = 20;
+// The longest the text stays on offer when nobody reads it (a target that does not paste).
+// Targets measured read it 140-170 ms after the keys; a busy one may take far longer, and a
+// target that reads after the change pastes the wrong line.
+inline constexpr int kPasteHoldMs = 1000;
+
+// Pasting through a clipboard that is served on request, as X11's is: the target reads the
+// text some time after it receives the paste keys, so the clipboard must not change until it
+// has. The list steps at once; its writes to the clipboard are kept meanwhile and the newest
+// one goes to the system clipboard when the paste is done. A paste pressed while another is
+// still in flight is typed when that one is done, with its own line (the one current at the
+// press) put on the clipboard first. Nothing here waits: the platform reports the reads and
+// runs the timer.
+class PasteHandOff : public Clipboard {
+  public:
+    // Restarts the platform's one-shot timer to call OnTimer after `milliseconds`; a negative
+    // value stops it.
+    using ArmTimer = std::function<void(int milliseconds)>;
+
+    // `keyboard` is the live key state: the paste keys are chosen from it when they are typed.
+    PasteHandOff(Clipboard& system, KeyInjector& injector, const Settings& settings,
+                 const KeySnapshot& keyboard, ArmTimer armTimer);
+
+    // The list's writes: straight through, or kept while a paste is in flight.
+    void Clear() override;
+    void SetText(const std::u16string& text) override;
+
+    // The Paste combination fired: types the paste keys now, or once the pastes in flight are
+    // done, and calls `stepForward` at once.
+    void Paste(const std::function<void()>& stepForward);
+
+    // The system clipboard handed its text to a requestor.
+    void OnTextRead();
+    void OnTimer();
+
+    bool InFlight() const { return inFlight_; }
+
+  private:
+    void TypeKeys();
+    void Finish();
+
+    Clipboard& system_;
+    KeyInjector& injector_;
+    const Settings& settings_;
+    const KeySnapshot& keyboard_;
+    ArmTimer armTimer_;
+    bool inFlight_ = false;
+    bool read_ = false;
+    // A write of the list was kept back during the flight.
+    bool writeKept_ = false;
+    // What the list last asked for: the text the clipboard holds when no paste is in flight.
+    std::optional<std::u16string> latest_;
+    // Pastes pressed while one was in flight: the line current at each press (none when the
+    // list had written nothing, so the clipboard's own content is pasted).
+    std::deque<std::optional<std::u16string>> queued_;
+};
+
+}  // namespace rinkabo

@@ -1,0 +1,56 @@
+#include "settings/key_settings_layout.h"
+
+#include "layout/dpi_scale.h"
+#include "settings/key_settings_form.h"
+
+namespace rinkabo {
+namespace {
+
+int RowTop(int row) {
+    return 32 + 32 * row;
+}
+
+}  // namespace
+
+std::vector<KeySettingsControl> KeySettingsLayout(int dpi) {
+    using Kind = KeySettingsControl::Kind;
+    std::vector<KeySettingsControl> controls;
+    for (int row = 0; row < kActionCount; ++row) {
+        controls.push_back({Kind::Label,
+                            row,
+                            kActionRowLabels[static_cast<std::size_t>(row)],
+                            {8, RowTop(row), 97, 25}});
+    }
+    for (int column = 0; column < kModifierColumns; ++column) {
+        controls.push_back({Kind::CentredLabel,
+                            kActionCount + column,
+                            kModifierColumnLabels[static_cast<std::size_t>(column)],
+                            {120 + 40 * column, 8, 33, 17}});
+    }
+    for (int box = 0; box < kModifierBoxes; ++box) {
+        controls.push_back(
+            {Kind::ModifierBox,
+             box,
+             u"",
+             {128 + 40 * (box % kModifierColumns), RowTop(box / kModifierColumns), 17, 17}});
+    }
+    controls.push_back({Kind::CentredLabel, 7, kKeyColumnLabel, {248, 8, 73, 17}});
+    for (int row = 0; row < kActionCount; ++row) {
+        controls.push_back({Kind::KeyBox, row, u"", {248, RowTop(row), 73, 18}});
+    }
+    controls.push_back({Kind::Label, 8, kPasteMethodLabel, {8, 168, 97, 25}});
+    controls.push_back({Kind::PasteList, 0, u"", {120, 168, 81, 52}});
+    controls.push_back({Kind::ReturnBox, 0, kPasteReturnCaption, {216, 168, 129, 17}});
+    controls.push_back({Kind::LoopBox, 0, kListLoopCaption, {8, 232, 129, 17}});
+    controls.push_back({Kind::Button, 0, kOkCaption, {264, 232, 81, 25}});
+    controls.push_back({Kind::Button, 1, kCancelCaption, {264, 256, 81, 25}});
+    controls.push_back({Kind::EscapeBox, 0, kEscapeCaption, {8, 256, 177, 17}});
+    for (KeySettingsControl& control : controls) {
+        ControlRect& r = control.rect;
+        r = {ScaleToDpi(r.left, dpi), ScaleToDpi(r.top, dpi), ScaleToDpi(r.width, dpi),
+             ScaleToDpi(r.height, dpi)};
+    }
+    return controls;
+}
+
+}  // namespace rinkabo

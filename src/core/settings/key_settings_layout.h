@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "editor/editor_layout.h"
+
+namespace rinkabo {
+
+inline constexpr int kKeySettingsDesignWidth = 353;
+inline constexpr int kKeySettingsDesignHeight = 291;
+
+// One control of the key settings dialog. `index` numbers the controls of a kind: the row of a
+// label or key box, chkSys(i) for a modifier box, 0 OK and 1 Cancel for a button.
+struct KeySettingsControl {
+    enum class Kind {
+        Label,
+        CentredLabel,
+        ModifierBox,
+        KeyBox,
+        PasteList,
+        ReturnBox,
+        LoopBox,
+        EscapeBox,
+        Button
+    };
+    Kind kind;
+    int index;
+    std::u16string caption;
+    ControlRect rect;  // design pixels at 96 DPI
+};
+
+// Every control in tab order (labels included, which take no focus), at `dpi`.
+std::vector<KeySettingsControl> KeySettingsLayout(int dpi);
+
+}  // namespace rinkabo

@@ -1,0 +1,173 @@
+#include "key_settings_dialog.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+
+#include <array>
+#include <vector>
+
+#include "keyboard/keysym_map.h"
+#include "layout/dpi_scale.h"
+#include "qt_text.h"
+#include "settings/key_settings_form.h"
+#include "settings/key_settings_layout.h"
+
+namespace {
+
+using rinkabo::KeySettingsControl;
+using rinkabo::KeySettingsForm;
+
+// A read-only box that shows the virtual-key code of the last key pressed in it. Every key is
+// recorded, Enter, Esc and Alt included; Tab and Shift+Tab still move the focus.
+class KeyBox : public QLineEdit {
+  public:
+    explicit KeyBox(QWidget* parent) : QLineEdit(parent) { setReadOnly(true); }
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const std::uint8_t code = rinkabo::GenericVirtualKey(
+            rinkabo::VirtualKeyForKeysym(static_cast<rinkabo::Keysym>(event->nativeVirtualKey())));
+        if (code != 0) setText(Q(rinkabo::RecordedKeyText(code)));
+        // Taken here, so that neither Enter nor Esc reaches the dialog.
+        event->accept();
+    }
+};
+
+// No default and no cancel button: Enter and Esc do nothing outside the key boxes.
+class KeySettingsWindow : public QDialog {
+  public:
+    KeySettingsWindow()
+        : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {}
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        switch (event->key()) {
+            case Qt::Key_Escape:
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                event->accept();
+                return;
+            default:
+                QDialog::keyPressEvent(event);
+        }
+    }
+};
+
+struct Controls {
+    std::array<QCheckBox*, rinkabo::kModifierBoxes> chkSys{};
+    std::array<KeyBox*, rinkabo::kActionCount> txtKey{};
+    QListWidget* lstPaste = nullptr;
+    QCheckBox* chkReturn = nullptr;
+    QCheckBox* chkLoop = nullptr;
+    QCheckBox* chkEscape = nullptr;
+    std::array<QPushButton*, 2> command{};
+};
+
+QWidget* CreateControl(const KeySettingsControl& spec, QDialog& dialog, Controls& controls) {
+    using Kind = KeySettingsControl::Kind;
+    const auto index = static_cast<std::size_t>(spec.index);
+    switch (spec.kind) {
+        case Kind::Label:
+        case Kind::CentredLabel: {
+            auto* label = new QLabel(Q(spec.caption), &dialog);
+            label->setTextFormat(Qt::PlainText);
+            label->setAlignment(
+                (spec.kind == Kind::CentredLabel ? Qt::AlignHCenter : Qt::AlignLeft) |
+                Qt::AlignTop);
+            return label;
+        }
+        case Kind::ModifierBox:
+            return controls.chkSys[index] = new QCheckBox(&dialog);
+        case Kind::KeyBox:
+            return controls.txtKey[index] = new KeyBox(&dialog);
+        case Kind::PasteList: {
+            controls.lstPaste = new QListWidget(&dialog);
+            for (const char16_t* method : rinkabo::kPasteMethods)
+                controls.lstPaste->addItem(Q(method));
+            return controls.lstPaste;
+        }
+        case Kind::ReturnBox:
+            return controls.chkReturn = new QCheckBox(Q(spec.caption), &dialog);
+        case Kind::LoopBox:
+            return controls.chkLoop = new QCheckBox(Q(spec.caption), &dialog);
+        case Kind::EscapeBox:
+            return controls.chkEscape = new QCheckBox(Q(spec.caption), &dialog);
+        case Kind::Button: {
+            auto* button = new QPushButton(Q(spec.caption), &dialog);
+            button->setAutoDefault(false);
+            button->setDefault(false);
+            return controls.command[index] = button;
+        }
+    }
+    return nullptr;
+}
+
+void FillControls(const Controls& c, const KeySettingsForm& form) {
+    for (std::size_t box = 0; box < form.chkSys.size(); ++box)
+        c.chkSys[box]->setChecked(form.chkSys[box] != 0);
+    for (std::size_t row = 0; row < form.txtKey.size(); ++row)
+        c.txtKey[row]->setText(Q(form.txtKey[row]));
+    if (form.lstPaste >= 0) c.lstPaste->setCurrentRow(form.lstPaste);
+    c.chkReturn->setChecked(form.chkReturn != 0);
+    c.chkLoop->setChecked(form.chkLoop != 0);
+    c.chkEscape->setChecked(form.chkEscape != 0);
+}
+
+KeySettingsForm ReadControls(const Controls& c) {
+    KeySettingsForm form;
+    for (std::size_t box = 0; box < form.chkSys.size(); ++box)
+        form.chkSys[box] = c.chkSys[box]->isChecked();
+    for (std::size_t row = 0; row < form.txtKey.size(); ++row)
+        form.txtKey[row] = U16(c.txtKey[row]->text());
+    // The selected item, not the current one: focus alone selects nothing.
+    const QList<QListWidgetItem*> selected = c.lstPaste->selectedItems();
+    form.lstPaste = selected.isEmpty() ? -1 : c.lstPaste->row(selected.front());
+    form.chkReturn = c.chkReturn->isChecked();
+    form.chkLoop = c.chkLoop->isChecked();
+    form.chkEscape = c.chkEscape->isChecked();
+    return form;
+}
+
+}  // namespace
+
+void ShowKeySettingsDialog(rinkabo::Settings& settings, const std::function<void()>& saveSettings,
+                           const std::function<void(QWidget*)>& onOpen) {
+    KeySettingsWindow dialog;
+    dialog.setWindowTitle(Q(rinkabo::kKeySettingsCaption));
+    dialog.setWindowModality(Qt::ApplicationModal);
+    const int dpi =
+        dialog.screen() != nullptr ? qRound(dialog.screen()->logicalDotsPerInchY()) : 96;
+    dialog.setFixedSize(rinkabo::ScaleToDpi(rinkabo::kKeySettingsDesignWidth, dpi),
+                        rinkabo::ScaleToDpi(rinkabo::kKeySettingsDesignHeight, dpi));
+
+    Controls controls;
+    QWidget* previous = nullptr;
+    for (const KeySettingsControl& spec : rinkabo::KeySettingsLayout(dpi)) {
+        QWidget* control = CreateControl(spec, dialog, controls);
+        control->setGeometry(spec.rect.left, spec.rect.top, spec.rect.width, spec.rect.height);
+        if (control->focusPolicy() == Qt::NoFocus) continue;
+        if (previous != nullptr) QWidget::setTabOrder(previous, control);
+        previous = control;
+    }
+    FillControls(controls, rinkabo::FillKeySettingsForm(settings));
+
+    QObject::connect(controls.command[0], &QPushButton::clicked, &dialog, [&] {
+        // The record is whole before anything can return to the event loop, so no key event
+        // sees half a change.
+        rinkabo::StoreKeySettingsForm(ReadControls(controls), settings);
+        saveSettings();
+        dialog.accept();
+    });
+    QObject::connect(controls.command[1], &QPushButton::clicked, &dialog, &QDialog::reject);
+
+    controls.chkSys[0]->setFocus(Qt::OtherFocusReason);
+    if (onOpen) onOpen(&dialog);
+    dialog.exec();
+    if (onOpen) onOpen(nullptr);
+}

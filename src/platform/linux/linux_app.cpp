@@ -1,0 +1,168 @@
+#include "linux_app.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QMessageBox>
+#include <QTranslator>
+
+#include <cstdio>
+
+#include "key_settings_dialog.h"
+#include "qt_text.h"
+#include "settings/settings_file.h"
+#include "settings/settings_location.h"
+
+namespace {
+
+const QString kNoTrayMessage = QStringLiteral(
+    "通知領域（システムトレイ）が見つかりません。トレイアイコンなしで動作します: "
+    "編集ウィンドウを開きます。");
+const QString kNoKeyboardMessage =
+    QStringLiteral("X サーバーのキーボードに接続できません。キーの組み合わせは働きません。");
+
+// Said once on stderr and in a message box that does not hold up the program.
+void Tell(const QString& message) {
+    std::fprintf(stderr, "rinkabo: %s\n", message.toUtf8().constData());
+    auto* box =
+        new QMessageBox(QMessageBox::Warning, QStringLiteral("Rinkabo"), message, QMessageBox::Ok);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->show();
+}
+
+// Qt's own texts (the Yes and No of the clear question) in Japanese, as on Windows.
+void LoadJapaneseTranslations() {
+    static QTranslator translator;
+    if (translator.load(QStringLiteral("qtbase_ja"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(&translator);
+    }
+}
+
+}  // namespace
+
+LinuxApp::LinuxApp() = default;
+
+LinuxApp::~LinuxApp() {
+    if (!shuttingDown_) Exit();
+}
+
+bool LinuxApp::Start() {
+    LoadJapaneseTranslations();
+    icon_ = QIcon(QStringLiteral(":/rinkabo.ico"));
+    QApplication::setWindowIcon(icon_);
+    handOffTimer_.setSingleShot(true);
+    QObject::connect(&handOffTimer_, &QTimer::timeout, [this] { handOff_.OnTimer(); });
+
+    // The startup order: the editor (hidden) first, so that the list exists before anything
+    // reads it; then the settings, the icon and last the keys.
+    editor_ = std::make_unique<EditorForm>(list_, display_, icon_);
+    rinkabo::LoadSettings(settings_, store_, SettingsFile());
+
+    for (std::size_t i = 0; i < rinkabo::kTrayMenuItems.size(); ++i) {
+        QObject::connect(menu_.addAction(Q(rinkabo::kTrayMenuItems[i])), &QAction::triggered,
+                         [this, i] { controller_.OnMenu(static_cast<int>(i)); });
+    }
+    trayIcon_.setIcon(icon_);
+    QObject::connect(&trayIcon_, &QSystemTrayIcon::activated,
+                     [this](QSystemTrayIcon::ActivationReason reason) { OnTrayActivated(reason); });
+    tray_.Add(rinkabo::EncodeTipField(list_.Text(0)));
+    // The tip is refreshed every 50 ms while the list changes; a tick that finds the tip as it
+    // was stops the timer until the next change, so that an idle program does no work.
+    QObject::connect(&tipTimer_, &QTimer::timeout, [this] {
+        if (shuttingDown_) return;
+        const std::u16string before = tips_.LastTip();
+        tips_.Tick();
+        if (tips_.LastTip() == before) tipTimer_.stop();
+    });
+    display_.SetChangeHandler([this] {
+        if (!shuttingDown_ && !tipTimer_.isActive()) tipTimer_.start(rinkabo::kTipRefreshMs);
+    });
+    tipTimer_.start(rinkabo::kTipRefreshMs);
+
+    switch (keyboard_.Start()) {
+        case X11Keyboard::Source::RawEvents:
+            break;
+        case X11Keyboard::Source::Polling:
+            std::fprintf(stderr, "rinkabo: no XInput 2; reading the keyboard every 10 ms\n");
+            break;
+        case X11Keyboard::Source::NoDisplay:
+            Tell(kNoKeyboardMessage);
+            break;
+    }
+
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        // Without a tray the editor is the only way in.
+        Tell(kNoTrayMessage);
+        controller_.OpenEditor();
+    }
+    return true;
+}
+
+std::u16string LinuxApp::SettingsFile() const {
+    const QString folder = QCoreApplication::applicationDirPath();
+    const bool portable = QFileInfo(folder + QStringLiteral("/rinkabo.ini")).isFile();
+    return rinkabo::ChooseSettingsPath(
+        U16(folder), portable, U16(qEnvironmentVariable("XDG_CONFIG_HOME")), U16(QDir::homePath()));
+}
+
+void LinuxApp::SaveSettings() {
+    const std::u16string path = SettingsFile();
+    // The configuration folder may not exist yet: the file is created on the first OK.
+    const bool folderReady = !path.empty() && QDir().mkpath(Q(rinkabo::FolderOf(path)));
+    if (!folderReady || !rinkabo::SaveSettings(settings_, store_, path)) {
+        Tell(Q(rinkabo::SettingsNotSavedMessage(path)));
+    }
+}
+
+void LinuxApp::OnTrayActivated(QSystemTrayIcon::ActivationReason reason) {
+    if (shuttingDown_) return;
+    const bool left = reason == QSystemTrayIcon::Trigger;
+    const bool right = reason == QSystemTrayIcon::Context;
+    if (keySettings_ != nullptr) {
+        // The modal dialog keeps the focus; a click on the icon brings it forward.
+        if (left || right) {
+            keySettings_->raise();
+            keySettings_->activateWindow();
+        }
+        return;
+    }
+    if (left) controller_.OnMouseMessage(rinkabo::kMouseLeftDown);
+    if (right) controller_.OnMouseMessage(rinkabo::kMouseRightDown);
+}
+
+bool LinuxApp::EditorVisible() {
+    return editor_ != nullptr && editor_->isVisible();
+}
+
+void LinuxApp::ShowEditor() {
+    if (editor_ != nullptr) editor_->ShowAndActivate();
+}
+
+void LinuxApp::FocusEditorText() {
+    if (editor_ != nullptr) editor_->FocusText();
+}
+
+void LinuxApp::PopupMenu() {
+    menu_.popup(QCursor::pos());
+}
+
+void LinuxApp::ShowKeySettings() {
+    ShowKeySettingsDialog(
+        settings_, [this] { SaveSettings(); }, [this](QWidget* dialog) { keySettings_ = dialog; });
+}
+
+void LinuxApp::Exit() {
+    if (shuttingDown_) return;
+    // From here on no key event and no tip refresh acts, so nothing touches the editor after
+    // it is gone.
+    shuttingDown_ = true;
+    tipTimer_.stop();
+    handOffTimer_.stop();
+    editor_.reset();
+    tray_.Delete();
+    keyboard_.Stop();
+    QCoreApplication::quit();
+}

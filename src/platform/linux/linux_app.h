@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QIcon>
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+#include <memory>
+
+#include "editor_form.h"
+#include "engine/entry_list.h"
+#include "keyboard/key_watcher.h"
+#include "keyboard/paste_hand_off.h"
+#include "qt_clipboard.h"
+#include "qt_list_display.h"
+#include "qt_tray_icon.h"
+#include "settings/ini_file_store.h"
+#include "settings/settings.h"
+#include "tray/status_tip.h"
+#include "tray/tray_menu.h"
+#include "x11_keyboard.h"
+
+// The program: the tray icon, its tip timer and menu, the key watcher and everything that
+// lives from startup to exit.
+class LinuxApp : public rinkabo::WindowServices {
+  public:
+    LinuxApp();
+    ~LinuxApp() override;
+    LinuxApp(const LinuxApp&) = delete;
+    LinuxApp& operator=(const LinuxApp&) = delete;
+
+    // Starts up; false when the program cannot run.
+    bool Start();
+
+    // rinkabo::WindowServices
+    bool EditorVisible() override;
+    void ShowEditor() override;
+    void FocusEditorText() override;
+    void PopupMenu() override;
+    void ShowKeySettings() override;
+    void Exit() override;
+
+  private:
+    // Typing for the paste: each event is announced to the watcher first, so that its echo
+    // fires nothing, as injected keys never do on Windows.
+    class AnnouncingInjector : public rinkabo::KeyInjector {
+      public:
+        AnnouncingInjector(rinkabo::KeyInjector& keyboard, rinkabo::KeyWatcher& watcher)
+            : keyboard_(keyboard), watcher_(watcher) {}
+        void Send(const rinkabo::KeyEvent& event) override {
+            watcher_.ExpectEcho(event);
+            keyboard_.Send(event);
+        }
+        void Pause(int milliseconds) override { keyboard_.Pause(milliseconds); }
+
+      private:
+        rinkabo::KeyInjector& keyboard_;
+        rinkabo::KeyWatcher& watcher_;
+    };
+
+    void OnTrayActivated(QSystemTrayIcon::ActivationReason reason);
+    void SaveSettings();
+    std::u16string SettingsFile() const;
+
+    rinkabo::Settings settings_;
+    QtListDisplay display_;
+    QtClipboard clipboard_{[this] { handOff_.OnTextRead(); }};
+    QTimer handOffTimer_;
+    rinkabo::KeyWatcher watcher_{
+        settings_, [this](rinkabo::ActionCode action) { list_.StepAndCopy(action); },
+        [this](const rinkabo::KeySnapshot&) {
+            handOff_.Paste([this] { list_.StepAndCopy(rinkabo::Forward); });
+        }};
+    X11Keyboard keyboard_{
+        [this](std::uint8_t keycode, std::uint8_t virtualKey, bool down, bool synthetic) {
+            if (!shuttingDown_) watcher_.OnKey(keycode, virtualKey, down, synthetic);
+        },
+        [this] { watcher_.ReleaseAll(); }};
+    AnnouncingInjector injector_{keyboard_, watcher_};
+    rinkabo::PasteHandOff handOff_{clipboard_, injector_, settings_, watcher_.Snapshot(),
+                                   [this](int ms) {
+                                       if (ms < 0) {
+                                           handOffTimer_.stop();
+                                       } else {
+                                           handOffTimer_.start(ms);
+                                       }
+                                   }};
+    rinkabo::EntryList list_{display_, handOff_, settings_};
+    std::unique_ptr<EditorForm> editor_;
+    rinkabo::IniFileStore store_;
+    QIcon icon_;
+    QSystemTrayIcon trayIcon_;
+    QtTrayIcon tray_{trayIcon_};
+    rinkabo::TipRefresher tips_{list_, tray_};
+    rinkabo::TrayController controller_{*this};
+    QMenu menu_;
+    QTimer tipTimer_;
+    QWidget* keySettings_ = nullptr;
+    bool shuttingDown_ = false;
+};

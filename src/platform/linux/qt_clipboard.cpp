@@ -1,0 +1,40 @@
+#include "qt_clipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMetaObject>
+#include <QMimeData>
+
+#include "qt_text.h"
+
+namespace {
+
+// Text on offer that tells when it is handed out: Qt's xcb clipboard renders the data for
+// each request through retrieveData.
+class ServedText : public QMimeData {
+  public:
+    ServedText(const QString& text, std::function<void()> onRead) : onRead_(std::move(onRead)) {
+        setText(text);
+    }
+
+  protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType type) const override {
+        if (onRead_) {
+            // Queued: the answer to the requestor is still being built.
+            QMetaObject::invokeMethod(qApp, onRead_, Qt::QueuedConnection);
+        }
+        return QMimeData::retrieveData(mimeType, type);
+    }
+
+  private:
+    std::function<void()> onRead_;
+};
+
+}  // namespace
+
+void QtClipboard::SetText(const std::u16string& text) {
+    QString plain = Q(text);
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QGuiApplication::clipboard()->setMimeData(new ServedText(plain, onRead_),
+                                              QClipboard::Clipboard);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/clipboard.h"
+
+// The CLIPBOARD selection through Qt. X11 serves it on request, so the text stays on offer
+// for as long as this program owns it; `onRead` runs (from the event loop, after the answer)
+// each time a requestor has been handed the text.
+class QtClipboard : public rinkabo::Clipboard {
+  public:
+    explicit QtClipboard(std::function<void()> onRead) : onRead_(std::move(onRead)) {}
+
+    // The next SetText replaces the offer in one step, and one always follows; dropping the
+    // ownership in between would only show other programs an empty clipboard.
+    void Clear() override {}
+    // Line breaks go out as LF, the platform's own.
+    void SetText(const std::u16string& text) override;
+
+  private:
+    std::function<void()> onRead_;
+};

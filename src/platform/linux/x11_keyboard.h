@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "keyboard/key_io.h"
+
+// The keyboard of the X display on the program's own connection. Key state arrives as
+// XInput 2 raw key events on the root window, which come whichever window has the focus and
+// cost nothing while no key moves; without XInput 2 the key map is polled every 10 ms. Keys
+// are typed through XTest.
+class X11Keyboard : public rinkabo::KeyInjector {
+  public:
+    // A physical key (X keycode) went down or up; `virtualKey` is its Windows code (0: none).
+    // `synthetic` marks an event injected through XTest, by this program or another.
+    using KeyHandler = std::function<void(std::uint8_t keycode, std::uint8_t virtualKey, bool down,
+                                          bool synthetic)>;
+    // The keyboard's mapping changed or the keys were lost: every key counts as up again.
+    using ResetHandler = std::function<void()>;
+
+    enum class Source { RawEvents, Polling, NoDisplay };
+
+    X11Keyboard(KeyHandler onKey, ResetHandler onReset);
+    ~X11Keyboard() override;
+    X11Keyboard(const X11Keyboard&) = delete;
+    X11Keyboard& operator=(const X11Keyboard&) = delete;
+
+    // Opens the connection and starts listening. NoDisplay when no X display can be opened.
+    Source Start();
+    void Stop();
+
+    void Send(const rinkabo::KeyEvent& event) override;
+    void Pause(int milliseconds) override;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};

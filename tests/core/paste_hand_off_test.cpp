@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fakes.h"
+#include "keyboard/paste_hand_off.h"
+
+namespace rinkabo {
+namespace {
+
+using testing::FakeListDisplay;
+using testing::RecordingClipboard;
+using testing::RecordingInjector;
+
+// A list wired as in the Linux program: its writes go through the hand-off to the system
+// clipboard, and Paste steps it forward.
+struct HandOffFixture {
+    Settings settings;
+    KeySnapshot keyboard;
+    FakeListDisplay display;
+    RecordingClipboard system;
+    RecordingInjector injector;
+    std::vector<int> timer;  // every arming, -1 for a stop
+    PasteHandOff handOff{system, injector, settings, keyboard,
+                         [this](int ms) { timer.push_back(ms); }};
+    EntryList list{display, handOff, settings};
+
+    HandOffFixture() {
+        display.onClick = [this] { list.StepAndCopy(Current); };
+    }
+    void Import(const std::vector<std::u16string>& entries) {
+        list.Replace(entries.size(), entries);
+        display.SetSelectedIndex(0);
+        system.log.clear();
+    }
+    void Paste() {
+        handOff.Paste([this] { list.StepAndCopy(Forward); });
+    }
+    int Pastes() const {
+        int n = 0;
+        for (const KeyEvent& e : injector.events) n += e.key == 86 && !e.release;
+        return n;
+    }
+};
+
+TEST(PasteHandOff, TheLineStaysOnOfferUntilReadThenTheNextOneComes) {
+    HandOffFixture f;
+    f.Import({u"one", u"two", u"three"});
+    ASSERT_EQ(f.system.content, u"one");
+
+    f.Paste();
+    EXPECT_EQ(f.injector.events,
+              (std::vector<KeyEvent>{{17, false}, {86, false}, {86, true}, {17, true}}));
+    EXPECT_EQ(f.display.selected, 1);     // the list stepped at once
+    EXPECT_EQ(f.system.content, u"one");  // but the target has not read yet
+    EXPECT_TRUE(f.system.log.empty());
+    EXPECT_EQ(f.timer, (std::vector<int>{kPasteHoldMs}));
+
+    f.handOff.OnTextRead();
+    f.handOff.OnTextRead();  // a second format asked for: no new grace
+    EXPECT_EQ(f.timer, (std::vector<int>{kPasteHoldMs, kPasteReadGraceMs}));
+    EXPECT_EQ(f.system.content, u"one");
+    f.handOff.OnTimer();
+    EXPECT_EQ(f.system.content, u"two");
+    EXPECT_FALSE(f.handOff.InFlight());
+
+    f.handOff.OnTextRead();  // reads with no paste in flight change nothing
+    f.handOff.OnTimer();
+    EXPECT_EQ(f.system.content, u"two");
+    EXPECT_EQ(f.timer.back(), -1);
+}
+
+TEST(PasteHandOff, ATargetThatNeverReadsGetsTheNextLineAfterTheHold) {
+    HandOffFixture f;
+    f.Import({u"one", u"two"});
+    f.Paste();
+    EXPECT_EQ(f.system.content, u"one");
+    f.handOff.OnTimer();  // the hold has passed
+    EXPECT_EQ(f.system.content, u"two");
+}
+
+TEST(PasteHandOff, PastesPressedInFlightPasteTheirOwnLinesInOrder) {
+    HandOffFixture f;
+    f.Import({u"one", u"two", u"three", u"four"});
+    f.Paste();
+    f.Paste();  // before the target has read "one"
+    f.Paste();
+    EXPECT_EQ(f.Pastes(), 1);
+    EXPECT_EQ(f.display.selected, 3);
+    EXPECT_EQ(f.system.content, u"one");
+
+    std::vector<std::u16string> offered = {f.system.content};
+    for (int i = 0; i < 2; ++i) {
+        f.handOff.OnTextRead();
+        f.handOff.OnTimer();
+        offered.push_back(f.system.content);  // on offer when the next keys go out
+        EXPECT_EQ(f.Pastes(), i + 2);
+    }
+    EXPECT_EQ(offered, (std::vector<std::u16string>{u"one", u"two", u"three"}));
+    f.handOff.OnTextRead();
+    f.handOff.OnTimer();
+    EXPECT_EQ(f.system.content, u"four");
+    EXPECT_FALSE(f.handOff.InFlight());
+}
+
+TEST(PasteHandOff, APasteWithoutAListLeavesTheClipboardAlone) {
+    HandOffFixture f;
+    f.system.content = u"the user's own copy";
+    f.Paste();
+    EXPECT_EQ(f.Pastes(), 1);
+    f.handOff.OnTimer();
+    EXPECT_TRUE(f.system.log.empty());
+    EXPECT_EQ(f.system.content, u"the user's own copy");
+}
+
+TEST(PasteHandOff, KeysFollowTheKeyboardWhenTheyAreTyped) {
+    HandOffFixture f;
+    f.Import({u"one", u"two"});
+    f.settings.PasteMode = 1;
+    f.settings.PasteReturn = 1;
+    f.keyboard.state[17] = -32768;  // Ctrl held
+    f.Paste();
+    f.Paste();
+    f.keyboard.state[17] = 0;  // released before the queued paste goes out
+    f.injector.events.clear();
+    f.handOff.OnTimer();
+    EXPECT_EQ(f.injector.events,
+              (std::vector<KeyEvent>{
+                  {16, false}, {45, false}, {45, true}, {16, true}, {13, false}, {13, true}}));
+}
+
+TEST(PasteHandOff, WritesOutsideAPastePassStraightThrough) {
+    HandOffFixture f;
+    f.Import({u"one", u"two"});
+    f.list.StepAndCopy(Forward);
+    EXPECT_EQ(f.system.log, (std::vector<std::u16string>{RecordingClipboard::kCleared, u"two",
+                                                         RecordingClipboard::kCleared, u"two"}));
+    EXPECT_TRUE(f.timer.empty());
+}
+
+}  // namespace
+}  // namespace rinkabo

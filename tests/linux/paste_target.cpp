@@ -1,0 +1,51 @@
+// A Qt text box that the end-to-end tests paste into. Its text goes to the file named by the
+// first argument on every change. With a second argument N it takes a paste key N ms late: a
+// slow target that reads the clipboard long after the keys.
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QThread>
+
+#include <cstdlib>
+
+namespace {
+
+class SlowTarget : public QPlainTextEdit {
+  public:
+    explicit SlowTarget(int delayMs) : delayMs_(delayMs) {}
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (delayMs_ > 0 && event->matches(QKeySequence::Paste)) {
+            QThread::msleep(static_cast<unsigned long>(delayMs_));
+        }
+        QPlainTextEdit::keyPressEvent(event);
+    }
+
+  private:
+    int delayMs_;
+};
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    if (argc < 2) return 2;
+    const QString output = QString::fromLocal8Bit(argv[1]);
+    SlowTarget box(argc > 2 ? std::atoi(argv[2]) : 0);
+    box.setWindowTitle(QStringLiteral("rinkabo-target"));
+    box.resize(400, 200);
+    box.move(50, 50);
+    QObject::connect(&box, &QPlainTextEdit::textChanged, [&box, &output] {
+        QFile file(output + QStringLiteral(".tmp"));
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write(box.toPlainText().toUtf8());
+            file.close();
+            QFile::remove(output);
+            file.rename(output);
+        }
+    });
+    box.show();
+    return QApplication::exec();
+}

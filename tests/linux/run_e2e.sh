@@ -1,0 +1,215 @@
+#!/usr/bin/env bash
+# End-to-end tests of the Linux program on a virtual X display with a tray host: a user's
+# stories driven with xdotool, xclip and a small XTest helper.
+# Usage: tests/linux/run_e2e.sh BUILD_DIR [NAME_PART...]  (scenarios whose names contain a part)
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "${1:?usage: $0 BUILD_DIR [NAME_PART...]}" && pwd)
+shift
+. "$here/x11_session.sh"
+. "$here/x11_driver.sh"
+
+RINKABO="$build/rinkabo"
+XKEYS="$build/rinkabo_xkeys"
+TARGET="$build/rinkabo_paste_target"
+
+# ---- scenarios -----------------------------------------------------------------------------
+
+scenario_import_fills_the_list_and_copies_the_first_line() {
+    start_rinkabo || return
+    wait_for "tip without a list" "リストが生成されていません" 2 last_tip
+    import_lines $'one\n\n\ntwo\nthree\n' || return
+    wait_for "clipboard after import" "one" 2 clipboard
+    wait_for "tip after import" "1/3 - one" 2 last_tip
+    xdotool key Escape
+    wait_for "editor hidden by Esc" no 2 is_visible "内容編集"
+}
+
+scenario_combinations_step_while_the_editor_is_hidden() {
+    write_settings ModBackward=2 KeyBackward=116 ModForward=0 KeyForward=117 ModCurrent=6 KeyCurrent=118
+    start_rinkabo || return
+    import_lines $'alpha\nベータ\ngamma' || return
+    wait_for "first line" alpha 2 clipboard
+    xdotool key Escape
+    wait_for "editor hidden" no 2 is_visible "内容編集"
+    press F6
+    wait_for "forward" "ベータ" 2 clipboard
+    press F6
+    wait_for "forward again" gamma 2 clipboard
+    press F6
+    wait_for "forward clamps at the end" gamma 2 clipboard
+    wait_for "tip" "3/3 - gamma" 2 last_tip
+    press Control_R F5
+    wait_for "backward with the right Ctrl" "ベータ" 2 clipboard
+    press Shift_L F5
+    wait_for "Shift+F5 is not Ctrl+F5" "ベータ" 1 clipboard
+    printf 'other' | xclip -selection clipboard -i 2>/dev/null
+    press Control_L Shift_R F7
+    wait_for "current again with Ctrl+Shift" "ベータ" 2 clipboard
+    press F7
+    wait_for "F7 alone is not the combination" "ベータ" 1 clipboard
+    # A tap far shorter than any poll period still counts.
+    keys +F6 1 -F6
+    wait_for "a 1 ms tap" gamma 2 clipboard
+}
+
+scenario_paste_three_lines_in_order_with_ctrl_v() {
+    write_settings ModPaste=0 KeyPaste=120 PasteMode=0 PasteReturn=1
+    start_rinkabo || return
+    import_lines $'first line\n二行目\nthird\tline' || return
+    xdotool key Escape
+    start_target || return
+    press F9
+    press F9
+    press F9
+    wait_for "target text" $'first line\n二行目\nthird\tline\n|' 3 target_text
+    wait_for "the clipboard stays on the last line" $'third\tline' 2 clipboard
+}
+
+scenario_paste_quick_presses_still_paste_each_line_once() {
+    write_settings ModPaste=2 KeyPaste=120 PasteMode=0 PasteReturn=0
+    start_rinkabo || return
+    import_lines $'A1\nB2\nC3\nD4' || return
+    xdotool key Escape
+    start_target || return
+    # Three presses of Ctrl+F9 inside 100 ms, long before the target reads the first.
+    keys +Control_L 30 +F9 10 -F9 20 +F9 10 -F9 20 +F9 10 -F9 30 -Control_L
+    wait_for "target text" "A1B2C3|" 3 target_text
+    wait_for "next line on the clipboard afterwards" D4 2 clipboard
+    wait_for "tip" "4/4 - D4" 2 last_tip
+}
+
+scenario_paste_into_a_slow_target() {
+    write_settings KeyPaste=120 PasteMode=1 PasteReturn=1
+    start_rinkabo || return
+    import_lines $'slow one\nslow two' || return
+    xdotool key Escape
+    start_target 600 || return
+    press F9
+    press F9
+    wait_for "target text" $'slow one\nslow two\n|' 4 target_text
+}
+
+scenario_key_settings_dialog_writes_the_file_and_takes_effect() {
+    start_rinkabo || return
+    import_lines $'x1\nx2\nx3' || return
+    xdotool key Escape
+    tray_menu 1 || return
+    wait_for "dialog shown" yes 3 is_visible "設定" || return
+    # The key box of "次の行をコピー": design (248, 96), 73 x 18.
+    click_in "設定" 284 105 || return
+    keys +F8 50 -F8
+    # The Ctrl box of the same row: design (168, 96).
+    click_in "設定" 176 104 || return
+    # OK: design (264, 232), 81 x 25.
+    click_in "設定" 304 244 || return
+    wait_for "dialog closed" no 3 is_visible "設定"
+    local ini="$XDG_CONFIG_HOME/rinkabo/rinkabo.ini"
+    wait_for "file written" "KeyForward=119" 2 bash -c "grep -a KeyForward '$ini' | tr -d '\r'"
+    expect_eq "mask written" "ModForward=2" "$(grep -a ModForward "$ini" | tr -d '\r')"
+    expect_eq "all twelve keys" 12 "$(grep -c = "$ini")"
+    press F8
+    wait_for "F8 alone does nothing" x1 1 clipboard
+    press Control_L F8
+    wait_for "Ctrl+F8 steps at once" x2 2 clipboard
+}
+
+scenario_settings_that_cannot_be_written_are_reported() {
+    # A file where the settings folder should be: no folder can be made there (permissions
+    # would not stop root).
+    mkdir -p "$XDG_CONFIG_HOME"
+    echo "not a folder" >"$XDG_CONFIG_HOME/rinkabo"
+    start_rinkabo || return
+    tray_menu 1 || return
+    wait_for "dialog shown" yes 3 is_visible "設定" || return
+    click_in "設定" 304 244 || return
+    wait_for "dialog closed" no 3 is_visible "設定"
+    wait_for "the user is told" "yes" 3 bash -c \
+        "grep -q '設定を保存できませんでした。' '$X11_SESSION_DIR/rinkabo.log' && echo yes"
+    expect_eq "message box" yes "$(is_visible Rinkabo)"
+}
+
+scenario_clear_asks_first_and_yes_is_the_default() {
+    start_rinkabo || return
+    import_lines $'keep me' || return
+    # "クリア": design (152, 184), 41 x 25, on the bottom edge.
+    local id
+    id=$(visible_window "内容編集")
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    click_at $((X + 172)) $((Y + HEIGHT - 12)) 1
+    wait_for "the question" yes 3 is_visible Rinkabo || return
+    xdotool key Escape  # No: the text stays
+    wait_for "question answered" no 3 is_visible Rinkabo
+    click_at $((X + 300)) $((Y + 100)) 1
+    printf 'marker' | xclip -selection clipboard -i 2>/dev/null
+    keys +Control_L 30 +a 30 -a +c 30 -c 30 -Control_L
+    wait_for "text kept after No" "keep me" 2 clipboard
+    click_at $((X + 172)) $((Y + HEIGHT - 12)) 1
+    wait_for "the question again" yes 3 is_visible Rinkabo || return
+    xdotool key Return  # the default answer, Yes
+    wait_for "question answered" no 3 is_visible Rinkabo
+    click_at $((X + 300)) $((Y + 100)) 1
+    printf 'marker' | xclip -selection clipboard -i 2>/dev/null
+    keys +Control_L 30 +a 30 -a +c 30 -c 30 -Control_L
+    wait_for "text emptied after Yes" "marker" 1 clipboard
+    wait_for "the list stays" "1/1 - keep me" 1 last_tip
+}
+
+scenario_without_a_tray_the_editor_opens_and_says_so() {
+    kill "$X11_SESSION_TRAYER"
+    wait "$X11_SESSION_TRAYER" 2>/dev/null
+    X11_SESSION_TRAYER=
+    TIP_LOG="$X11_SESSION_DIR/tips.log"
+    "$RINKABO" >"$X11_SESSION_DIR/rinkabo.log" 2>&1 &
+    RINKABO_PID=$!
+    wait_for "editor opened" yes 5 is_visible "内容編集"
+    wait_for "message box" yes 3 is_visible Rinkabo
+    expect_eq "said once on stderr" 1 "$(grep -c '通知領域' "$X11_SESSION_DIR/rinkabo.log")"
+}
+
+scenario_exit_from_the_tray_menu() {
+    start_rinkabo || return
+    tray_menu 2 || return
+    local i
+    for i in $(seq 40); do kill -0 "$RINKABO_PID" 2>/dev/null || break; sleep 0.05; done
+    if kill -0 "$RINKABO_PID" 2>/dev/null; then fail "still running after 終了"; return; fi
+    wait "$RINKABO_PID"
+    expect_eq "exit code" 0 "$?"
+    RINKABO_PID=
+    tray_icon_centre >/dev/null && fail "the tray icon is still there"
+}
+
+# ---- runner --------------------------------------------------------------------------------
+
+mapfile -t all < <(declare -F | awk '{print $3}' | grep '^scenario_')
+passed=0
+failed=0
+failures=()
+for name in "${all[@]}"; do
+    short=${name#scenario_}
+    if [ $# -gt 0 ]; then
+        match=0
+        for part in "$@"; do [[ $short == *"$part"* ]] && match=1; done
+        [ $match -eq 1 ] || continue
+    fi
+    echo "[ RUN  ] $short"
+    scenario_failed=0
+    x11_session_start || { echo "    FAIL: no X session"; failed=$((failed + 1)); continue; }
+    "$name"
+    [ -n "${RINKABO_PID:-}" ] && ! kill -0 "$RINKABO_PID" 2>/dev/null && fail "rinkabo ended"
+    if [ $scenario_failed -ne 0 ]; then
+        import -window root "$build/e2e-last.png" 2>/dev/null
+        sed 's/^/    rinkabo: /' "$X11_SESSION_DIR/rinkabo.log" 2>/dev/null | head -n 20
+        failed=$((failed + 1))
+        failures+=("$short")
+        echo "[ FAIL ] $short"
+    else
+        passed=$((passed + 1))
+        echo "[  OK  ] $short"
+    fi
+    stop_programs
+    x11_session_stop
+done
+echo "Linux end-to-end: $passed passed, $failed failed"
+for f in "${failures[@]}"; do echo "  failed: $f"; done
+[ $failed -eq 0 ]
