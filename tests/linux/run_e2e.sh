@@ -179,6 +179,22 @@ scenario_exit_from_the_tray_menu() {
     tray_icon_centre >/dev/null && fail "the tray icon is still there"
 }
 
+scenario_second_start_brings_up_the_running_editor() {
+    start_rinkabo || return
+    wait_for "editor hidden after the start" no 1 is_visible "内容編集" || return
+    timeout 5 "$RINKABO" >"$X11_SESSION_DIR/second.log" 2>&1
+    expect_eq "exit status of the second start" 0 "$?" || return
+    wait_for "the running copy's editor up" yes 3 is_visible "内容編集" || return
+    expect_eq "the first copy runs on" yes "$(kill -0 "$RINKABO_PID" 2>/dev/null && echo yes)"
+    # A copy with a settings file of its own runs beside it.
+    XDG_CONFIG_HOME="$X11_SESSION_DIR/other-config" "$RINKABO" >"$X11_SESSION_DIR/other.log" 2>&1 &
+    local other=$!
+    sleep 1
+    expect_eq "a copy with its own settings file runs" yes "$(kill -0 "$other" 2>/dev/null && echo yes)"
+    kill "$other" 2>/dev/null
+    wait "$other" 2>/dev/null
+}
+
 # ---- runner --------------------------------------------------------------------------------
 
 mapfile -t all < <(declare -F | awk '{print $3}' | grep '^scenario_')

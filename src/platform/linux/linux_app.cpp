@@ -108,6 +108,21 @@ std::u16string LinuxApp::SettingsFile() const {
         U16(folder), portable, U16(qEnvironmentVariable("XDG_CONFIG_HOME")), U16(QDir::homePath()));
 }
 
+bool LinuxApp::ClaimSettingsFile() {
+    return instance_.Claim(SettingsFile(), [this] { OnSecondStart(); });
+}
+
+void LinuxApp::OnSecondStart() {
+    if (shuttingDown_) return;
+    if (keySettings_ != nullptr) {
+        // The modal dialog comes forward instead of the editor it holds up.
+        keySettings_->raise();
+        keySettings_->activateWindow();
+        return;
+    }
+    controller_.OnSecondStart();
+}
+
 void LinuxApp::SaveSettings() {
     const std::u16string path = SettingsFile();
     // The configuration folder may not exist yet: the file is created on the first OK.

@@ -9,6 +9,7 @@
 
 #include "editor_form.h"
 #include "engine/entry_list.h"
+#include "instance_channel.h"
 #include "keyboard/key_watcher.h"
 #include "keyboard/paste_hand_off.h"
 #include "qt_clipboard.h"
@@ -30,6 +31,9 @@ class LinuxApp : public rinkabo::WindowServices {
     LinuxApp& operator=(const LinuxApp&) = delete;
 
     // Starts up; false when the program cannot run.
+    // False when another copy already uses this settings file; it has been asked to bring its
+    // editor up, and this one should end.
+    bool ClaimSettingsFile();
     bool Start();
 
     // rinkabo::WindowServices
@@ -60,6 +64,7 @@ class LinuxApp : public rinkabo::WindowServices {
 
     void OnTrayActivated(QSystemTrayIcon::ActivationReason reason);
     void SaveSettings();
+    void OnSecondStart();
     std::u16string SettingsFile() const;
 
     rinkabo::Settings settings_;
@@ -88,6 +93,7 @@ class LinuxApp : public rinkabo::WindowServices {
     rinkabo::EntryList list_{display_, handOff_, settings_};
     std::unique_ptr<EditorForm> editor_;
     rinkabo::IniFileStore store_;
+    InstanceChannel instance_;
     QIcon icon_;
     QSystemTrayIcon trayIcon_;
     QtTrayIcon tray_{trayIcon_};

@@ -7,6 +7,8 @@ int main(int argc, char* argv[]) {
     // The program lives in the tray: hiding the last window ends nothing.
     QApplication::setQuitOnLastWindowClosed(false);
     LinuxApp app;
+    // Two copies on one settings file would both act on every combination.
+    if (!app.ClaimSettingsFile()) return 0;
     if (!app.Start()) return 1;
     return QApplication::exec();
 }
