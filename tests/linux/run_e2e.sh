@@ -195,6 +195,27 @@ scenario_second_start_brings_up_the_running_editor() {
     wait "$other" 2>/dev/null
 }
 
+scenario_no_display_is_said_clearly_without_a_crash() {
+    local out status
+    out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 5 "$RINKABO" 2>&1)
+    status=$?
+    expect_eq "exit status without any display" 1 "$status" || return
+    [[ $out == *"no display"* ]] || fail "no message on stderr: $out"
+    out=$(DISPLAY=:9999 timeout 5 "$RINKABO" 2>&1)
+    status=$?
+    expect_eq "exit status with an X display that is not there" 1 "$status" || return
+    [[ $out == *"cannot open the X display :9999"* ]] || fail "no message on stderr: $out"
+}
+
+scenario_wayland_session_is_said_and_the_editor_and_tray_work() {
+    WAYLAND_DISPLAY=wayland-rinkabo-test XDG_SESSION_TYPE=wayland start_rinkabo || return
+    wait_for "the Wayland notice on stderr" yes 3 \
+        sh -c "grep -q 'Wayland のセッションです' '$X11_SESSION_DIR/rinkabo.log' && echo yes" || return
+    xdotool key Return 2>/dev/null  # the notice's message box
+    import_lines $'one\ntwo' || return
+    wait_for "clipboard after import" one 2 clipboard
+}
+
 # ---- runner --------------------------------------------------------------------------------
 
 mapfile -t all < <(declare -F | awk '{print $3}' | grep '^scenario_')

@@ -22,6 +22,15 @@ const QString kNoTrayMessage = QStringLiteral(
     "編集ウィンドウを開きます。");
 const QString kNoKeyboardMessage =
     QStringLiteral("X サーバーのキーボードに接続できません。キーの組み合わせは働きません。");
+const QString kWaylandMessage = QStringLiteral(
+    "Wayland のセッションです。キーの組み合わせは X11 (XWayland) のプログラムに"
+    "フォーカスがあるときだけ働きます。");
+
+// A Wayland session gives X11 programs the keys of X11 windows only.
+bool WaylandSession() {
+    return qEnvironmentVariable("XDG_SESSION_TYPE") == QStringLiteral("wayland") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
 
 // Said once on stderr and in a message box that does not hold up the program.
 void Tell(const QString& message) {
@@ -82,15 +91,14 @@ bool LinuxApp::Start() {
     });
     tipTimer_.start(rinkabo::kTipRefreshMs);
 
-    switch (keyboard_.Start()) {
-        case X11Keyboard::Source::RawEvents:
-            break;
-        case X11Keyboard::Source::Polling:
+    const X11Keyboard::Source keys = keyboard_.Start();
+    if (keys == X11Keyboard::Source::NoDisplay) {
+        Tell(kNoKeyboardMessage);
+    } else {
+        if (keys == X11Keyboard::Source::Polling) {
             std::fprintf(stderr, "rinkabo: no XInput 2; reading the keyboard every 10 ms\n");
-            break;
-        case X11Keyboard::Source::NoDisplay:
-            Tell(kNoKeyboardMessage);
-            break;
+        }
+        if (WaylandSession()) Tell(kWaylandMessage);
     }
 
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {

@@ -1,8 +1,15 @@
 #include <QApplication>
 
+#include <cstdio>
+
+#include "display_check.h"
 #include "linux_app.h"
 
 int main(int argc, char* argv[]) {
+    if (const std::string why = WhyNoDisplay(); !why.empty()) {
+        std::fprintf(stderr, "rinkabo: %s\n", why.c_str());
+        return 1;
+    }
     QApplication application(argc, argv);
     // The program lives in the tray: hiding the last window ends nothing.
     QApplication::setQuitOnLastWindowClosed(false);
