@@ -11,6 +11,7 @@ repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$(cd "${1:-$repo/build/linux}" && pwd) || exit 2
 RINKABO="$build/rinkabo"
 XKEYS="$build/rinkabo_xkeys"
+X11_SESSION_XKEYS=$XKEYS
 TARGET="$build/rinkabo_paste_target"
 for program in "$RINKABO" "$XKEYS" "$TARGET"; do
     [ -x "$program" ] || { echo "demo: no program at $program (build it: make linux)" >&2; exit 2; }

@@ -5,6 +5,7 @@
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:?usage: $0 BUILD_DIR [IDLE_SECONDS]}" && pwd)
+X11_SESSION_XKEYS="$build/rinkabo_xkeys"
 idle=${2:-60}
 RINKABO="$build/rinkabo" XKEYS="$build/rinkabo_xkeys" TARGET="$build/rinkabo_paste_target"
 . "$here/x11_session.sh"

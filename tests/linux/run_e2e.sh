@@ -11,6 +11,7 @@ shift
 
 RINKABO="$build/rinkabo"
 XKEYS="$build/rinkabo_xkeys"
+X11_SESSION_XKEYS=$XKEYS
 TARGET="$build/rinkabo_paste_target"
 
 # ---- scenarios -----------------------------------------------------------------------------

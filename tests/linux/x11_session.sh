@@ -24,12 +24,18 @@ x11_session_start() {
     trayer --edge bottom --align right --widthtype pixel --width 120 --height 24 \
         >"$X11_SESSION_DIR/trayer.log" 2>&1 &
     X11_SESSION_TRAYER=$!
-    # The tray is there once the selection has an owner.
+    # The tray is there once the selection has an owner (the helper that asks is built with the
+    # program; without it, the trayer window is taken as the sign).
+    local owned_check="${X11_SESSION_XKEYS:-}"
     for i in $(seq 100); do
-        xdotool search --class trayer >/dev/null 2>&1 && break
+        if [ -x "$owned_check" ]; then
+            "$owned_check" --tray-owned && break
+        else
+            xdotool search --class trayer >/dev/null 2>&1 && break
+        fi
         sleep 0.05
     done
-    sleep 0.2
+    sleep 0.1
 }
 
 x11_session_stop() {

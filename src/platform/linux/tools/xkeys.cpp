@@ -1,6 +1,8 @@
 // Presses and releases keys through XTest, one key at a time, for the end-to-end tests.
 // Arguments, in order: +Name presses the key of keysym Name, -Name releases it, a number waits
 // that many milliseconds. xdotool presses both Ctrl keys for Control_R; this presses one.
+// With the single argument --tray-owned it only tells, by its status, whether a tray host owns
+// the system tray selection of screen 0 (0 when it does).
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
@@ -23,6 +25,12 @@ int main(int argc, char* argv[]) {
     if (display == nullptr) {
         std::fprintf(stderr, "xkeys: cannot open the display\n");
         return 1;
+    }
+    if (argc == 2 && std::string(argv[1]) == "--tray-owned") {
+        const Atom tray = XInternAtom(display, "_NET_SYSTEM_TRAY_S0", False);
+        const bool owned = XGetSelectionOwner(display, tray) != None;
+        XCloseDisplay(display);
+        return owned ? 0 : 1;
     }
     int status = 0;
     for (int i = 1; i < argc; ++i) {
