@@ -5,7 +5,7 @@
 JOBS ?= 2
 PRESET_BUILD = cmake --build --preset $(1) -j $(JOBS)
 
-.PHONY: run run-windows test windows linux core-test sanitize-test e2e linux-e2e bench soak \
+.PHONY: run run-windows test windows linux core-test sanitize-test e2e linux-e2e bench bench-linux soak \
 	deps-core deps-windows deps-linux clean
 
 run: linux
@@ -45,6 +45,11 @@ bench: deps-core windows
 	$(call PRESET_BUILD,bench)
 	build/bench/bench/rinkabo_bench
 	bench/windows/run_bench.sh
+
+# The Linux program's figures, with CopyQ's in the same session for comparison.
+bench-linux: linux
+	scripts/install-deps.sh linux-bench
+	tests/linux/figures.sh build/linux
 
 # Paste presses into notepad under Wine, classified; not part of `make test` (1,000 presses take
 # several minutes). A quick check: make soak SOAK_PRESSES=100

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need on a fresh Debian 12 machine.
-# Usage: scripts/install-deps.sh core|windows|linux|all
+# Usage: scripts/install-deps.sh core|windows|linux|linux-bench|all
 set -euo pipefail
 
 want=${1:-all}
@@ -18,8 +18,10 @@ case "$want" in
     core) pkgs=("${core_pkgs[@]}") ;;
     windows) pkgs=("${windows_pkgs[@]}") ;;
     linux) pkgs=("${linux_pkgs[@]}") ;;
+    # The Linux figures compare with CopyQ, a clipboard tool from Debian's packages.
+    linux-bench) pkgs=("${linux_pkgs[@]}" copyq) ;;
     all) pkgs=("${core_pkgs[@]}" "${windows_pkgs[@]}" "${linux_pkgs[@]}") ;;
-    *) echo "usage: $0 core|windows|linux|all" >&2; exit 2 ;;
+    *) echo "usage: $0 core|windows|linux|linux-bench|all" >&2; exit 2 ;;
 esac
 
 missing=()
