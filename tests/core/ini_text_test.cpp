@@ -148,6 +148,29 @@ TEST(IniReadInt, FindsKeysAsTheWindowsCallDoes) {
     }
 }
 
+// The text is UTF-8, never Shift_JIS. Read as Shift_JIS pairs from its start, each of these
+// names ends in a lead byte that would take the ']', '=' or line break after it.
+TEST(IniText, Utf8NamesAreNotReadAsShiftJisPairs) {
+    const std::vector<std::string> names = {
+        "\xE3\x81\x82",                          // あ
+        "\xE3\x80\x82",                          // 。
+        "\xE8\xA8\xAD\xE5\xAE\x9A",              // 設定
+        "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E",  // 日本語
+        "\xC3\x9F",                              // ß
+    };
+    for (const std::string& name : names) {
+        const std::string file = "[" + name + "]\r\n" + name + "=1\r\n[S]\r\nV=5\r\n";
+        EXPECT_EQ(IniReadInt(file, name, name, kDefault), 1) << name;
+        EXPECT_EQ(IniReadInt(file, "S", "V", kDefault), 5) << name;
+        std::string written = IniWriteString(file, name, "W", "2");
+        written = IniWriteString(written, "S", name, "3");
+        EXPECT_EQ(written,
+                  "[" + name + "]\r\n" + name + "=1\r\nW=2\r\n[S]\r\nV=5\r\n" + name + "=3\r\n");
+        EXPECT_EQ(IniReadInt(written, "S", name, kDefault), 3) << name;
+        EXPECT_EQ(IniReadInt(written, name, "W", kDefault), 2) << name;
+    }
+}
+
 struct WriteCase {
     std::string before;
     std::string section;
