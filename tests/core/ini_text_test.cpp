@@ -230,6 +230,21 @@ TEST(IniWriteString, KeepsUntouchedLinesAsWritten) {
     });
 }
 
+// Blank lines are dropped, but not when that would bring bytes that read as a byte order mark to
+// the start of the file: the file would then read in another encoding or gain a key.
+TEST(IniWriteString, KeepsBytesThatWouldReadAsAByteOrderMarkOffTheStart) {
+    ExpectWrites({
+        {"\n\xFE\xFF;x\r\n[S]\r\nV=1", "S", "V", "9", "\r\n\xFE\xFF;x\r\n[S]\r\nV=9\r\n"},
+        {" \r\n\xFF\xFE;x", "S", "V", "9", "\r\n\xFF\xFE;x\r\n[S]\r\nV=9\r\n"},
+        {"\r\n\r\n\xEF\xBB\xBFV=5\r\n", "S", "V", "9", "\r\n\xEF\xBB\xBFV=5\r\n[S]\r\nV=9\r\n"},
+        {"", "", "\xEF\xBB\xBFK", "1", "\r\n\xEF\xBB\xBFK=1\r\n"},
+        // Behind a byte order mark of its own the second one is text.
+        {"\xEF\xBB\xBF\n\xEF\xBB\xBFV=5", "S", "V", "9",
+         "\xEF\xBB\xBF\xEF\xBB\xBFV=5\r\n[S]\r\nV=9\r\n"},
+    });
+    EXPECT_EQ(IniReadInt("\r\n\xEF\xBB\xBFK=1\r\n", "", "\xEF\xBB\xBFK", kDefault), 1);
+}
+
 TEST(IniWriteString, TwelveSettingsFromNothingComeOutInWritingOrder) {
     std::string text;
     Settings settings;
@@ -302,6 +317,7 @@ TEST(IniText, WritingChangesOnlyItsKeyInOddlyShapedFiles) {
         "[]\r\nX=1\r\n[ t ]\n\n\nb = 2\rC=3",
         "[S]\r\nA=1\0zz\r\nW=\0\r\n[T\0]\r\nB=6"s,
         "\x1a\x1a[S]\x1a\r\n\x1a",
+        "\n\xEF\xBB\xBFX=7\r\n[S]\r\nA=1",
         "[S]\r\nV=\"12\"\r\nW='3'\r\n[T]\r\nC=0x1F\r\nB=-7junk",
         std::string("[S]\r\nA=") + std::string(5000, '9') + "\r\nW=" + std::string(3, '\n'),
     };
