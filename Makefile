@@ -5,8 +5,8 @@
 JOBS ?= 2
 PRESET_BUILD = cmake --build --preset $(1) -j $(JOBS)
 
-.PHONY: run run-windows test windows linux core-test sanitize-test e2e linux-e2e bench bench-linux soak \
-	deps-core deps-windows deps-linux clean
+.PHONY: run run-windows test windows linux core-test sanitize-test fuzz e2e linux-e2e bench \
+	bench-linux soak deps-core deps-windows deps-linux deps-fuzz clean
 
 run: linux
 	scripts/run-linux.sh
@@ -14,7 +14,7 @@ run: linux
 run-windows: windows
 	scripts/run.sh
 
-test: core-test sanitize-test windows e2e linux-e2e
+test: core-test sanitize-test fuzz windows e2e linux-e2e
 
 windows: deps-windows
 	cmake --preset windows
@@ -33,6 +33,14 @@ sanitize-test: deps-core
 	cmake --preset sanitize
 	$(call PRESET_BUILD,sanitize)
 	ctest --preset sanitize
+
+# The INI reader, writer and UTF conversions under libFuzzer, a few seconds each from the seeds in
+# fuzz/corpus; a longer run: make fuzz FUZZ_SECONDS=600
+FUZZ_SECONDS ?= 5
+fuzz: deps-fuzz
+	cmake -S fuzz -B build/fuzz -DCMAKE_CXX_COMPILER=clang++
+	cmake --build build/fuzz -j $(JOBS)
+	fuzz/run.sh build/fuzz $(FUZZ_SECONDS)
 
 e2e: windows
 	tests/e2e/run_e2e.sh build/windows/rinkabo.exe build/windows/rinkabo_e2e.exe
@@ -65,6 +73,9 @@ deps-windows:
 
 deps-linux:
 	scripts/install-deps.sh linux
+
+deps-fuzz:
+	scripts/install-deps.sh fuzz
 
 clean:
 	rm -rf build

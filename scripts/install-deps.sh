@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need on a fresh Debian 12 machine.
-# Usage: scripts/install-deps.sh core|windows|linux|linux-bench|all
+# Usage: scripts/install-deps.sh core|windows|linux|linux-bench|fuzz|all
 set -euo pipefail
 
 want=${1:-all}
@@ -13,6 +13,8 @@ windows_pkgs=(mingw-w64 wine wine64 xvfb xdotool xclip x11-utils imagemagick
 linux_pkgs=(cmake make g++ pkg-config qt6-base-dev qt6-qpa-plugins qt6-translations-l10n
             libx11-dev libxi-dev libxtst-dev libxfixes-dev libxcb1-dev xvfb trayer xdotool xclip x11-utils
             imagemagick fonts-motoya-l-cedar)
+# The fuzz targets: clang with its libFuzzer and sanitizer runtimes.
+fuzz_pkgs=(cmake make clang libclang-rt-14-dev)
 
 case "$want" in
     core) pkgs=("${core_pkgs[@]}") ;;
@@ -20,8 +22,9 @@ case "$want" in
     linux) pkgs=("${linux_pkgs[@]}") ;;
     # The Linux figures compare with CopyQ, a clipboard tool from Debian's packages.
     linux-bench) pkgs=("${linux_pkgs[@]}" copyq) ;;
-    all) pkgs=("${core_pkgs[@]}" "${windows_pkgs[@]}" "${linux_pkgs[@]}") ;;
-    *) echo "usage: $0 core|windows|linux|linux-bench|all" >&2; exit 2 ;;
+    fuzz) pkgs=("${fuzz_pkgs[@]}") ;;
+    all) pkgs=("${core_pkgs[@]}" "${windows_pkgs[@]}" "${linux_pkgs[@]}" "${fuzz_pkgs[@]}") ;;
+    *) echo "usage: $0 core|windows|linux|linux-bench|fuzz|all" >&2; exit 2 ;;
 esac
 
 missing=()
@@ -42,7 +45,7 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # Wine reports the Japanese ANSI code page (932) only with the ja_JP.UTF-8 locale generated.
-if [ "$want" != core ] && [ "$want" != linux ] && ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
+if [ "$want" != core ] && [ "$want" != linux ] && [ "$want" != fuzz ] && ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
     echo "Generating the ja_JP.UTF-8 locale"
     "${sudo_cmd[@]}" localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
 fi

@@ -47,9 +47,10 @@ class IniFileStoreTest : public ::testing::Test {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    std::set<std::string> FolderEntries() const {
+    std::set<std::string> FolderEntries() const { return FolderEntries(folder_); }
+    static std::set<std::string> FolderEntries(const fs::path& folder) {
         std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder_)) {
+        for (const auto& entry : fs::directory_iterator(folder)) {
             names.insert(entry.path().filename().u8string());
         }
         return names;
@@ -137,6 +138,120 @@ TEST_F(IniFileStoreTest, OversizedFileIsNeitherReadNorReplaced) {
     EXPECT_EQ(store_.WriteIniString(u"S", u"V", u"6", Utf16(FilePath())), 0);
     EXPECT_EQ(ReadBytes(FilePath()), overLimit);
     EXPECT_EQ(FolderEntries(), std::set<std::string>{"rinkabo.ini"});
+}
+
+// The original fault: a file of exactly the limit was read, then grew past it on a write and was
+// never read again. A write may fill the file up to the limit, not past it.
+TEST_F(IniFileStoreTest, WriteNeverGrowsTheFilePastWhatIsRead) {
+    const std::string head = "[S]\r\nV=5\r\n";
+    const std::string added = "W=6\r\n";
+    const auto fileOfSize = [&](std::size_t size) {
+        return head + std::string(size - head.size() - 2, ';') + "\r\n";
+    };
+    const std::u16string path = Utf16(FilePath());
+
+    WriteBytes(FilePath(), fileOfSize(kSizeLimit - added.size()));
+    EXPECT_NE(store_.WriteIniString(u"S", u"W", u"6", path), 0);
+    EXPECT_EQ(ReadBytes(FilePath()).size(), kSizeLimit);
+    EXPECT_EQ(store_.ReadIniInt(u"S", u"W", kDefault, path), 6);
+    EXPECT_EQ(store_.ReadIniInt(u"S", u"V", kDefault, path), 5);
+    // At the limit a value of the same length is still replaced.
+    EXPECT_NE(store_.WriteIniString(u"S", u"V", u"7", path), 0);
+    EXPECT_EQ(store_.ReadIniInt(u"S", u"V", kDefault, path), 7);
+
+    for (const std::size_t size : {kSizeLimit - added.size() + 1, kSizeLimit}) {
+        const std::string before = fileOfSize(size);
+        WriteBytes(FilePath(), before);
+        EXPECT_EQ(store_.WriteIniString(u"S", u"W", u"6", path), 0) << size;
+        EXPECT_EQ(ReadBytes(FilePath()), before);
+        EXPECT_EQ(store_.ReadIniInt(u"S", u"V", kDefault, path), 5) << size;
+        EXPECT_EQ(FolderEntries(), std::set<std::string>{"rinkabo.ini"});
+    }
+}
+
+// What a Windows editor saves as "Unicode": UTF-16 with a byte order mark.
+std::string Utf16File(std::u16string_view text, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : text) {
+        const auto high = static_cast<char>(unit >> 8);
+        const auto low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
+TEST_F(IniFileStoreTest, Utf16FileIsReadAndWrittenBackInItsOwnByteOrder) {
+    const std::u16string path = Utf16(FilePath());
+    for (const bool bigEndian : {false, true}) {
+        WriteBytes(FilePath(),
+                   Utf16File(u"; 設定\r\n[rinkabo]\r\nModPaste=2\r\n[表示]\r\nA=1\r\n", bigEndian));
+        EXPECT_EQ(store_.ReadIniInt(u"Rinkabo", u"ModPaste", kDefault, path), 2) << bigEndian;
+        EXPECT_EQ(store_.ReadIniInt(u"表示", u"A", kDefault, path), 1) << bigEndian;
+
+        EXPECT_NE(store_.WriteIniString(u"Rinkabo", u"ModPaste", u"6", path), 0);
+        EXPECT_NE(store_.WriteIniString(u"Rinkabo", u"KeyPaste", u"116", path), 0);
+        EXPECT_NE(store_.WriteIniString(u"新しい節", u"B", u"-1", path), 0);
+        EXPECT_EQ(ReadBytes(FilePath()),
+                  Utf16File(u"; 設定\r\n[rinkabo]\r\nModPaste=6\r\nKeyPaste=116\r\n[表示]\r\n"
+                            u"A=1\r\n[新しい節]\r\nB=-1\r\n",
+                            bigEndian))
+            << bigEndian;
+        EXPECT_EQ(store_.ReadIniInt(u"Rinkabo", u"KeyPaste", kDefault, path), 116);
+        EXPECT_EQ(store_.ReadIniInt(u"新しい節", u"B", kDefault, path), -1);
+    }
+}
+
+// An unpaired surrogate or an odd last byte has no UTF-8 form: the keys still read, but a write
+// would change those bytes, so it fails and the file stays as it was.
+TEST_F(IniFileStoreTest, Utf16FileThatDoesNotConvertBackIsReadButNotReplaced) {
+    const std::string loneSurrogate = Utf16File(u"[S]\r\nV=5\r\n;", false) + "\0\xD8"s;
+    const std::string oddByte = Utf16File(u"[S]\r\nV=5\r\n", true) + "\0"s;
+    const std::u16string path = Utf16(FilePath());
+    for (const std::string& before : {loneSurrogate, oddByte}) {
+        WriteBytes(FilePath(), before);
+        EXPECT_EQ(store_.ReadIniInt(u"S", u"V", kDefault, path), 5)
+            << testing::PrintToString(before);
+        EXPECT_EQ(store_.WriteIniString(u"S", u"V", u"6", path), 0);
+        EXPECT_EQ(ReadBytes(FilePath()), before);
+    }
+}
+
+// A settings file kept elsewhere and linked into place: the write goes to the file the link
+// leads to, in that file's folder, and the link stays a link.
+TEST_F(IniFileStoreTest, WriteThroughSymbolicLinksReplacesTheFileTheyLeadTo) {
+    fs::create_directory(FilePath("real"));
+    const fs::path target = FilePath("real") / "settings.ini";
+    WriteBytes(target, "[S]\r\nV=1\r\n");
+    fs::create_symlink("real/settings.ini", FilePath("relative.ini"));
+    fs::create_symlink(FilePath("relative.ini"), FilePath("chain.ini"));
+
+    for (const char* link : {"relative.ini", "chain.ini"}) {
+        const std::u16string path = Utf16(FilePath(link));
+        EXPECT_NE(store_.WriteIniString(u"S", u"V", u"2", path), 0) << link;
+        EXPECT_NE(store_.WriteIniString(u"S", u"V", u"3", path), 0) << link;
+        EXPECT_TRUE(fs::is_symlink(FilePath(link))) << link;
+        EXPECT_EQ(ReadBytes(target), "[S]\r\nV=3\r\n") << link;
+        EXPECT_EQ(store_.ReadIniInt(u"S", u"V", kDefault, path), 3) << link;
+        WriteBytes(target, "[S]\r\nV=1\r\n");
+    }
+    EXPECT_EQ(FolderEntries(), (std::set<std::string>{"real", "relative.ini", "chain.ini"}));
+    EXPECT_EQ(FolderEntries(FilePath("real")), std::set<std::string>{"settings.ini"});
+
+    // A link to a file not made yet: the write creates that file.
+    fs::create_symlink("real/new.ini", FilePath("dangling.ini"));
+    EXPECT_NE(store_.WriteIniString(u"S", u"V", u"4", Utf16(FilePath("dangling.ini"))), 0);
+    EXPECT_TRUE(fs::is_symlink(FilePath("dangling.ini")));
+    EXPECT_EQ(ReadBytes(FilePath("real") / "new.ini"), "[S]\r\nV=4\r\n");
+
+    // A loop leads nowhere: nothing is read or written.
+    fs::create_symlink("loop-b.ini", FilePath("loop-a.ini"));
+    fs::create_symlink("loop-a.ini", FilePath("loop-b.ini"));
+    EXPECT_EQ(store_.ReadIniInt(u"S", u"V", kDefault, Utf16(FilePath("loop-a.ini"))), kDefault);
+    EXPECT_EQ(store_.WriteIniString(u"S", u"V", u"5", Utf16(FilePath("loop-a.ini"))), 0);
+    EXPECT_TRUE(fs::is_symlink(FilePath("loop-a.ini")));
+    EXPECT_EQ(FolderEntries(), (std::set<std::string>{"real", "relative.ini", "chain.ini",
+                                                      "dangling.ini", "loop-a.ini", "loop-b.ini"}));
 }
 
 TEST_F(IniFileStoreTest, FolderInPlaceOfTheFileIsLeftAlone) {

@@ -148,6 +148,29 @@ TEST(IniReadInt, FindsKeysAsTheWindowsCallDoes) {
     }
 }
 
+// The text is UTF-8, never Shift_JIS. Read as Shift_JIS pairs from its start, each of these
+// names ends in a lead byte that would take the ']', '=' or line break after it.
+TEST(IniText, Utf8NamesAreNotReadAsShiftJisPairs) {
+    const std::vector<std::string> names = {
+        "\xE3\x81\x82",                          // あ
+        "\xE3\x80\x82",                          // 。
+        "\xE8\xA8\xAD\xE5\xAE\x9A",              // 設定
+        "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E",  // 日本語
+        "\xC3\x9F",                              // ß
+    };
+    for (const std::string& name : names) {
+        const std::string file = "[" + name + "]\r\n" + name + "=1\r\n[S]\r\nV=5\r\n";
+        EXPECT_EQ(IniReadInt(file, name, name, kDefault), 1) << name;
+        EXPECT_EQ(IniReadInt(file, "S", "V", kDefault), 5) << name;
+        std::string written = IniWriteString(file, name, "W", "2");
+        written = IniWriteString(written, "S", name, "3");
+        EXPECT_EQ(written,
+                  "[" + name + "]\r\n" + name + "=1\r\nW=2\r\n[S]\r\nV=5\r\n" + name + "=3\r\n");
+        EXPECT_EQ(IniReadInt(written, "S", name, kDefault), 3) << name;
+        EXPECT_EQ(IniReadInt(written, name, "W", kDefault), 2) << name;
+    }
+}
+
 struct WriteCase {
     std::string before;
     std::string section;
@@ -205,6 +228,21 @@ TEST(IniWriteString, KeepsUntouchedLinesAsWritten) {
         {"[S]\r\nA=1\0zz\r\n"s, "S", "V", "9", "[S]\r\nA=1\0zz\r\nV=9\r\n"s},
         {"[S]\r\n=1\r\n=2\r\n=3\r\n", "S", "V", "9", "[S]\r\n=1\r\n=2\r\n=3\r\nV=9\r\n"},
     });
+}
+
+// Blank lines are dropped, but not when that would bring bytes that read as a byte order mark to
+// the start of the file: the file would then read in another encoding or gain a key.
+TEST(IniWriteString, KeepsBytesThatWouldReadAsAByteOrderMarkOffTheStart) {
+    ExpectWrites({
+        {"\n\xFE\xFF;x\r\n[S]\r\nV=1", "S", "V", "9", "\r\n\xFE\xFF;x\r\n[S]\r\nV=9\r\n"},
+        {" \r\n\xFF\xFE;x", "S", "V", "9", "\r\n\xFF\xFE;x\r\n[S]\r\nV=9\r\n"},
+        {"\r\n\r\n\xEF\xBB\xBFV=5\r\n", "S", "V", "9", "\r\n\xEF\xBB\xBFV=5\r\n[S]\r\nV=9\r\n"},
+        {"", "", "\xEF\xBB\xBFK", "1", "\r\n\xEF\xBB\xBFK=1\r\n"},
+        // Behind a byte order mark of its own the second one is text.
+        {"\xEF\xBB\xBF\n\xEF\xBB\xBFV=5", "S", "V", "9",
+         "\xEF\xBB\xBF\xEF\xBB\xBFV=5\r\n[S]\r\nV=9\r\n"},
+    });
+    EXPECT_EQ(IniReadInt("\r\n\xEF\xBB\xBFK=1\r\n", "", "\xEF\xBB\xBFK", kDefault), 1);
 }
 
 TEST(IniWriteString, TwelveSettingsFromNothingComeOutInWritingOrder) {
@@ -279,6 +317,7 @@ TEST(IniText, WritingChangesOnlyItsKeyInOddlyShapedFiles) {
         "[]\r\nX=1\r\n[ t ]\n\n\nb = 2\rC=3",
         "[S]\r\nA=1\0zz\r\nW=\0\r\n[T\0]\r\nB=6"s,
         "\x1a\x1a[S]\x1a\r\n\x1a",
+        "\n\xEF\xBB\xBFX=7\r\n[S]\r\nA=1",
         "[S]\r\nV=\"12\"\r\nW='3'\r\n[T]\r\nC=0x1F\r\nB=-7junk",
         std::string("[S]\r\nA=") + std::string(5000, '9') + "\r\nW=" + std::string(3, '\n'),
     };

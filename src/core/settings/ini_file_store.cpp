@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "settings/ini_encoding.h"
 #include "settings/ini_text.h"
 #include "text/utf.h"
 
@@ -27,7 +28,8 @@ struct FileText {
 };
 
 // The settings file holds a few hundred bytes; anything past this is not a settings file, and
-// reading it whole (or an endless device) would only cost memory.
+// reading it whole (or an endless device) would only cost memory. A write that would grow a file
+// past it fails instead, so that the program never makes a file it cannot read again.
 constexpr std::size_t kMaxIniFileBytes = 4 * 1024 * 1024;
 
 // Stops reading, and fails, as soon as the file proves longer than kMaxIniFileBytes.
@@ -53,6 +55,23 @@ FileText ReadWholeFile(const fs::path& path) {
     if (!in.eof()) return result;
     result.outcome = ReadOutcome::Read;
     return result;
+}
+
+// As many links in a row as the kernel follows before it gives up with ELOOP.
+constexpr int kMaxLinkHops = 40;
+
+// The file that `path` names once symbolic links are followed, so that a write replaces the
+// file a link leads to and leaves the link itself in place. The last link may lead nowhere: its
+// target is then created, as opening the link for writing would. Empty for a loop.
+std::optional<fs::path> FollowLinks(fs::path path) {
+    for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+        std::error_code error;
+        if (fs::symlink_status(path, error).type() != fs::file_type::symlink) return path;
+        const fs::path target = fs::read_symlink(path, error);
+        if (error) return std::nullopt;
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    return std::nullopt;
 }
 
 // A fresh name beside the target, so the temporary file lands on the same file system and the
@@ -109,7 +128,8 @@ std::int32_t IniFileStore::ReadIniInt(const std::u16string& section, const std::
     try {
         const FileText file = ReadWholeFile(PathOf(path));
         if (file.outcome != ReadOutcome::Read) return defaultValue;
-        return IniReadInt(file.text, ToUtf8(section), ToUtf8(key), defaultValue);
+        return IniReadInt(DecodeIniFile(file.text).text, ToUtf8(section), ToUtf8(key),
+                          defaultValue);
     } catch (const std::exception&) {  // out of memory; nothing may escape to the caller
         return defaultValue;
     }
@@ -118,19 +138,26 @@ std::int32_t IniFileStore::ReadIniInt(const std::u16string& section, const std::
 std::int32_t IniFileStore::WriteIniString(const std::u16string& section, const std::u16string& key,
                                           const std::u16string& value, const std::u16string& path) {
     try {
-        const fs::path target = PathOf(path);
-        if (!target.has_filename()) return 0;
+        if (!PathOf(path).has_filename()) return 0;
+        const std::optional<fs::path> resolved = FollowLinks(PathOf(path));
+        if (!resolved) return 0;
+        const fs::path& target = *resolved;
         // A file that cannot be read in full is not replaced: its content would be lost.
         const FileText file = ReadWholeFile(target);
         if (file.outcome == ReadOutcome::Unreadable) return 0;
+        // Nor is one whose text cannot be converted back to the bytes it holds.
+        const DecodedIniFile decoded = DecodeIniFile(file.text);
+        if (!decoded.lossless) return 0;
         const std::string newText =
-            IniWriteString(file.text, ToUtf8(section), ToUtf8(key), ToUtf8(value));
+            IniWriteString(decoded.text, ToUtf8(section), ToUtf8(key), ToUtf8(value));
         const bool exists = file.outcome == ReadOutcome::Read;
-        if (exists && newText == file.text) return 1;
+        if (exists && newText == decoded.text) return 1;
+        const std::string newBytes = EncodeIniFile(decoded.encoding, newText);
+        if (newBytes.size() > kMaxIniFileBytes) return 0;
         // The rename would replace a file that may not be written to; refuse as a direct write
         // would.
         if (exists && !std::ofstream(target, std::ios::binary | std::ios::app)) return 0;
-        return ReplaceFile(target, newText, exists) ? 1 : 0;
+        return ReplaceFile(target, newBytes, exists) ? 1 : 0;
     } catch (const std::exception&) {  // out of memory, or no source of random names
         return 0;
     }

@@ -156,6 +156,16 @@ std::string_view WithoutBom(std::string_view text) {
     return text.substr(0, kUtf8Bom.size()) == kUtf8Bom ? text.substr(kUtf8Bom.size()) : text;
 }
 
+// The bytes at the start of `text` that a reader takes for a byte order mark (UTF-8, or UTF-16
+// of either byte order, see ini_encoding.h), or none.
+std::string_view MarkAtStart(std::string_view text) {
+    for (const std::string_view mark :
+         {kUtf8Bom, std::string_view("\xFF\xFE"), std::string_view("\xFE\xFF")}) {
+        if (text.substr(0, mark.size()) == mark) return mark;
+    }
+    return {};
+}
+
 // Two's complement reading of the wrapped 32 bits, spelled out to stay defined in C++17.
 std::int32_t AsInt32(std::uint32_t bits) {
     if (bits <= static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max())) {
@@ -264,6 +274,11 @@ std::string IniWriteString(std::string_view fileText, std::string_view section,
         out.append(1, '[').append(sectionName).append("]").append(kLineEnd);
         appendKeyLine(keyName);
     }
+    // With the blank lines before it gone, a first line could start with what reads as a byte
+    // order mark, and the file would read in another encoding or gain a key: keep a line break
+    // in front of it.
+    const std::string_view mark = MarkAtStart(out);
+    if (!mark.empty() && mark != MarkAtStart(fileText)) out.insert(0, kLineEnd);
     return out;
 }
 
