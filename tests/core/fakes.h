@@ -2,7 +2,9 @@
 
 // Test doubles for the core's platform seams. Each records what was done to it.
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "engine/clipboard.h"
 #include "engine/entry_list.h"
 #include "engine/list_display.h"
+#include "engine/paste_hand_over.h"
 #include "engine/retrying_clipboard.h"
 #include "keyboard/key_io.h"
 #include "tray/tray_shell.h"
@@ -80,25 +83,34 @@ class RecordingClipboard : public Clipboard {
 };
 
 // The system clipboard, which another program can hold open; records what was done to it.
+// `onEmptied` runs whenever a clear or a write empties it, as the system tells the former owner.
 class HoldableClipboardDevice : public ClipboardDevice {
   public:
     bool held = false;
     std::u16string content = u"(untouched)";
     std::vector<std::u16string> writes;
     int attempts = 0;
+    std::function<void()> onEmptied;
 
     bool TryClear() override {
         ++attempts;
         if (held) return false;
+        Emptied();
         content.clear();
         return true;
     }
     bool TryWrite(const std::u16string& text) override {
         ++attempts;
         if (held) return false;
+        Emptied();
         content = text;
         writes.push_back(text);
         return true;
+    }
+
+  private:
+    void Emptied() {
+        if (onEmptied) onEmptied();
     }
 };
 
@@ -158,6 +170,58 @@ class RecordingShell : public TrayShell {
         calls.push_back(call);
         tips.push_back(tip);
     }
+};
+
+// The system around a paste's hand-over, with a clock that moves only while the program waits.
+// `at` schedules what other programs do (a reader's request, another program's copy) at a
+// time on that clock; a wait that reaches such a time stops there and runs it. `calls` records
+// "offer" and "wait <ms>".
+class ScriptedOfferPort : public ClipboardOfferPort {
+  public:
+    bool offerable = true;
+    ProcessId focused = 20;
+    ProcessId own = 10;
+    std::int64_t now = 0;
+    std::multimap<std::int64_t, std::function<void()>> at;
+    std::vector<std::string> calls;
+
+    bool TryOffer() override {
+        calls.push_back("offer");
+        return offerable;
+    }
+    ProcessId FocusedProcess() override { return focused; }
+    ProcessId OwnProcess() override { return own; }
+    std::int64_t NowMs() override { return now; }
+    void WaitForSentMessages(int milliseconds) override {
+        calls.push_back("wait " + std::to_string(milliseconds));
+        Advance(milliseconds, true);
+    }
+    // Moves the clock on by `milliseconds`, running what falls due; with `early`, stops after
+    // the first.
+    void Advance(int milliseconds, bool early = false) {
+        const std::int64_t end = now + milliseconds;
+        while (!at.empty() && at.begin()->first <= end) {
+            auto next = at.extract(at.begin());
+            now = std::max(now, next.key());
+            next.mapped()();
+            if (early) return;
+        }
+        now = end;
+    }
+};
+
+// Key events recorded; a pause moves `port`'s clock, as a real pause lets time pass while
+// the program answers sent messages.
+class ClockedInjector : public RecordingInjector {
+  public:
+    explicit ClockedInjector(ScriptedOfferPort& port) : port_(port) {}
+    void Pause(int milliseconds) override {
+        RecordingInjector::Pause(milliseconds);
+        port_.Advance(milliseconds);
+    }
+
+  private:
+    ScriptedOfferPort& port_;
 };
 
 }  // namespace rinkabo::testing

@@ -43,6 +43,11 @@ void EscapeSequencesRaw(const ScenarioContext& context);
 // scenarios_clipboard.cpp
 void StepsWhileAnotherProgramHoldsTheClipboard(const ScenarioContext& context);
 
+// scenarios_slow_target.cpp
+void PasteIntoSlowTargetWithCtrlV(const ScenarioContext& context);
+void PasteIntoSlowTargetWithShiftInsert(const ScenarioContext& context);
+void PasteIntoSlowTargetWhileAViewerReadsTheClipboard(const ScenarioContext& context);
+
 // scenarios_tray.cpp
 void StartupShowsNoWindowAndEmptyTip(const ScenarioContext& context);
 void TipFollowsCurrentEntry(const ScenarioContext& context);

@@ -12,6 +12,7 @@ void RetryingClipboard::Clear() {
 }
 
 void RetryingClipboard::SetText(const std::u16string& text) {
+    last_ = text;
     if (device_.TryWrite(text)) {
         pending_.reset();
         return;

@@ -31,6 +31,8 @@ class RetryingClipboard : public Clipboard {
     void SetText(const std::u16string& text) override;
 
     bool Pending() const { return pending_.has_value(); }
+    // The text of the last write, made or put off; nothing before the first.
+    const std::optional<std::u16string>& LastText() const { return last_; }
     // One more attempt at the write put off; true when none is left.
     bool RetryPending();
 
@@ -38,6 +40,7 @@ class RetryingClipboard : public Clipboard {
     ClipboardDevice& device_;
     std::function<void()> onPending_;
     std::optional<std::u16string> pending_;
+    std::optional<std::u16string> last_;
 };
 
 }  // namespace rinkabo

@@ -9,12 +9,14 @@
 namespace rinkabo {
 
 KeyPoller::KeyPoller(const Settings& settings, KeySampler& sampler, KeyInjector& injector,
-                     StepFunction stepAndCopy, PasteReadyFunction pasteReady)
+                     StepFunction stepAndCopy, PasteReadyFunction pasteReady,
+                     PasteHandOver* handOver)
     : settings_(settings),
       sampler_(sampler),
       injector_(injector),
       stepAndCopy_(std::move(stepAndCopy)),
-      pasteReady_(std::move(pasteReady)) {
+      pasteReady_(std::move(pasteReady)),
+      handOver_(handOver) {
     known_.set();
 }
 
@@ -39,7 +41,13 @@ void KeyPoller::PollKeys() {
     // Without the current entry on the clipboard the paste would paste something else: the
     // press then does nothing at all, and the next one pastes the right line.
     if (fired[Paste] && (!pasteReady_ || pasteReady_())) {
+        // Only a paste shortcut reads the clipboard; Enter alone leaves nothing to wait for.
+        const bool pastes = settings_.PasteMode == 0 || settings_.PasteMode == 1;
+        const bool offered = pastes && handOver_ != nullptr && handOver_->Offer();
         SendPasteKeys(current_, settings_, injector_);
+        // The target may handle the keys long after the pause: the next entry goes onto the
+        // clipboard only once it has read this one.
+        if (offered) handOver_->WaitForTake();
         stepAndCopy_(Forward);
     }
 

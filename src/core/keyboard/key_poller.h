@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/action_code.h"
+#include "engine/paste_hand_over.h"
 #include "keyboard/key_io.h"
 #include "keyboard/key_snapshot.h"
 #include "settings/settings.h"
@@ -24,8 +25,11 @@ class KeyPoller {
     // bounded time for a write that is still pending.
     using PasteReadyFunction = std::function<bool()>;
 
+    // With `handOver`, a paste steps forward only once its target has taken the entry (or
+    // the hand-over's bound has passed), however late the target handles the paste keys.
     KeyPoller(const Settings& settings, KeySampler& sampler, KeyInjector& injector,
-              StepFunction stepAndCopy, PasteReadyFunction pasteReady = nullptr);
+              StepFunction stepAndCopy, PasteReadyFunction pasteReady = nullptr,
+              PasteHandOver* handOver = nullptr);
 
     void PollKeys();
 
@@ -45,6 +49,7 @@ class KeyPoller {
     KeyInjector& injector_;
     StepFunction stepAndCopy_;
     PasteReadyFunction pasteReady_;
+    PasteHandOver* handOver_;
     KeySnapshot previous_{};
     KeySnapshot current_{};
     // Keys whose entry in previous_ is their real state at the previous poll. All of them at

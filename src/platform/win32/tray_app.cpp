@@ -54,6 +54,7 @@ bool TrayApp::Startup() {
                               instance_, this);
     if (window_ == nullptr) return false;
     clipboardDevice_.SetOwner(window_);
+    pasteOffer_.SetOwner(window_);
     taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
     SetTimer(window_, kTipTimerId, rinkabo::kTipRefreshMs, nullptr);
 
@@ -191,6 +192,19 @@ LRESULT TrayApp::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             if (wParam == kClipboardRetryTimerId && clipboard_.RetryPending()) {
                 KillTimer(window_, kClipboardRetryTimerId);
             }
+            return 0;
+        // The clipboard owner's messages, for the entry a paste offers with its text only
+        // promised: a reader asks for it, this program goes away, another write empties it.
+        case WM_RENDERFORMAT:
+            if (wParam == CF_UNICODETEXT) {
+                Win32PasteOffer::Render(handOver_.Request(Win32PasteOffer::ReaderProcess()));
+            }
+            return 0;
+        case WM_RENDERALLFORMATS:
+            pasteOffer_.RenderForExit(handOver_.EndForExit());
+            return 0;
+        case WM_DESTROYCLIPBOARD:
+            handOver_.Withdrawn();
             return 0;
         case TrayIcon::kCallbackMessage:
             if (keySettingsOpen_) {

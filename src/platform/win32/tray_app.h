@@ -14,6 +14,7 @@
 #include "win32_clipboard.h"
 #include "win32_keyboard.h"
 #include "win32_list_display.h"
+#include "win32_paste_offer.h"
 #include "win32_profile_store.h"
 #include "window_binding.h"
 
@@ -76,6 +77,8 @@ class TrayApp : public rinkabo::WindowServices {
     Win32ListDisplay display_;
     Win32Clipboard clipboardDevice_;
     rinkabo::RetryingClipboard clipboard_{clipboardDevice_, [this] { RetryClipboardSoon(); }};
+    Win32PasteOffer pasteOffer_;
+    rinkabo::PasteHandOver handOver_{pasteOffer_, clipboard_};
     rinkabo::EntryList list_{display_, clipboard_, settings_};
     EditorForm editor_;
     Win32ProfileStore store_;
@@ -84,8 +87,11 @@ class TrayApp : public rinkabo::WindowServices {
     rinkabo::TrayController tray_{*this};
     Win32KeySampler sampler_;
     Win32KeyInjector injector_;
-    rinkabo::KeyPoller poller_{settings_, sampler_, injector_,
+    rinkabo::KeyPoller poller_{settings_,
+                               sampler_,
+                               injector_,
                                [this](rinkabo::ActionCode action) { list_.StepAndCopy(action); },
-                               [this] { return ClipboardReadyForPaste(); }};
+                               [this] { return ClipboardReadyForPaste(); },
+                               &handOver_};
     PollTimer pollTimer_;
 };
