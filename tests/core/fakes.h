@@ -15,6 +15,7 @@
 #include "engine/paste_hand_over.h"
 #include "engine/retrying_clipboard.h"
 #include "keyboard/key_io.h"
+#include "keyboard/key_poller.h"
 #include "tray/tray_shell.h"
 
 namespace rinkabo::testing {
@@ -148,6 +149,25 @@ class WorldSampler : public KeySampler {
         reads.push_back(code);
         return static_cast<std::int16_t>(world.state[code]);
     }
+};
+
+// "press 17", "release 86": a key event in the words of a test's log.
+inline std::string Describe(const KeyEvent& event) {
+    return std::string(event.release ? "release " : "press ") + std::to_string(event.key);
+}
+
+// The poller over a keyboard the test sets, logging what it does: the keys it types, then
+// "step N" for each step.
+struct LoggingPoller {
+    Settings settings;
+    WorldSampler sampler;
+    RecordingInjector injector;
+    std::vector<std::string> log;
+    KeyPoller poller{settings, sampler, injector, [this](ActionCode a) {
+                         for (const KeyEvent& e : injector.events) log.push_back(Describe(e));
+                         injector.events.clear();
+                         log.push_back("step " + std::to_string(a));
+                     }};
 };
 
 // Snapshot with the given keys down (the value GetAsyncKeyState gives for a held key).

@@ -15,15 +15,13 @@
 namespace rinkabo {
 namespace {
 
+using testing::Describe;
 using testing::Down;
+using testing::LoggingPoller;
 using testing::RecordingInjector;
 using testing::WorldSampler;
 
 constexpr int kF9 = 120;
-
-std::string Describe(const KeyEvent& event) {
-    return std::string(event.release ? "release " : "press ") + std::to_string(event.key);
-}
 
 // What a poll does when it sees every key: the decisions on the whole snapshot.
 class FullSnapshotPoller {
@@ -48,19 +46,6 @@ class FullSnapshotPoller {
     KeySnapshot previous_{};
 };
 
-// The poller under test, with its log in the same words.
-struct SamplingPoller {
-    Settings settings;
-    WorldSampler sampler;
-    RecordingInjector injector;
-    std::vector<std::string> log;
-    KeyPoller poller{settings, sampler, injector, [this](ActionCode a) {
-                         for (const KeyEvent& e : injector.events) log.push_back(Describe(e));
-                         injector.events.clear();
-                         log.push_back("step " + std::to_string(a));
-                     }};
-};
-
 TEST(KeySampling, DecidesAsReadingAllKeysOnRandomKeyboardsAndSettings) {
     // A small pool of keys, so that configured keys, modifiers and pressed keys meet often.
     const std::vector<int> pool = {16, 17, 18, 65, 66, 112, 113, 160, 255};
@@ -73,7 +58,7 @@ TEST(KeySampling, DecidesAsReadingAllKeysOnRandomKeyboardsAndSettings) {
         return std::uniform_int_distribution<int>(0, 99)(random) < percent;
     };
 
-    SamplingPoller sampling;
+    LoggingPoller sampling;
     FullSnapshotPoller full;
     std::vector<std::string> fullLog;
     KeySnapshot world;
@@ -119,7 +104,7 @@ TEST(KeySampling, ReadsTheModifiersAroundTheTriggerKeysAndNothingElse) {
     settings.Key = {65, 17, 66, -5};
     EXPECT_EQ(Codes(KeysToSample(settings)), (std::vector<int>{16, 17, 18, 65, 66, 16, 17, 18}));
 
-    SamplingPoller p;
+    LoggingPoller p;
     p.settings.Key = {112, 113, 114, 115};
     p.poller.PollKeys();
     EXPECT_EQ(p.sampler.reads, (std::vector<int>{16, 17, 18, 112, 113, 114, 115, 16, 17, 18}));
@@ -129,7 +114,7 @@ TEST(KeySampling, ReadsTheModifiersAroundTheTriggerKeysAndNothingElse) {
 // after it has been seen up, whether or not the change of the settings was announced.
 TEST(KeySampling, KeyHeldWhenItBecomesATriggerDoesNotFire) {
     for (bool announced : {true, false}) {
-        SamplingPoller p;
+        LoggingPoller p;
         p.settings.Key[Forward] = 65;
         p.sampler.world = Down({17, kF9});
         p.poller.PollKeys();

@@ -14,12 +14,8 @@
 namespace rinkabo {
 namespace {
 
-using testing::RecordingInjector;
-using testing::WorldSampler;
-
-std::string Describe(const KeyEvent& event) {
-    return std::string(event.release ? "release " : "press ") + std::to_string(event.key);
-}
+using testing::Describe;
+using testing::LoggingPoller;
 
 struct PhysicalKey {
     std::uint8_t keycode;
@@ -61,18 +57,6 @@ struct Watching {
                        }};
 };
 
-struct Polling {
-    Settings settings;
-    WorldSampler sampler;
-    RecordingInjector injector;
-    std::vector<std::string> log;
-    KeyPoller poller{settings, sampler, injector, [this](ActionCode a) {
-                         for (const KeyEvent& e : injector.events) log.push_back(Describe(e));
-                         injector.events.clear();
-                         log.push_back("step " + std::to_string(a));
-                     }};
-};
-
 TEST(KeyWatcher, FiresAsAPollAfterEveryEventOnRandomSequences) {
     const std::vector<int> keyChoices = {16, 17, 18, 65, 66, 112, 13, 160, 162, 165, 0, -1, 256};
     std::mt19937 random(7);
@@ -81,7 +65,7 @@ TEST(KeyWatcher, FiresAsAPollAfterEveryEventOnRandomSequences) {
     };
 
     Watching watching;
-    Polling polling;
+    LoggingPoller polling;
     std::vector<bool> held(kKeyboard.size(), false);
     int fired = 0;
     for (int round = 0; round < 200; ++round) {
