@@ -19,7 +19,6 @@ using testing::Describe;
 using testing::Down;
 using testing::LoggingPoller;
 using testing::RecordingInjector;
-using testing::WorldSampler;
 
 constexpr int kF9 = 120;
 
