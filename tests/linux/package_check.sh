@@ -83,15 +83,21 @@ check_control() {
         grep -qx "$name" <<<"$names" || fail "Depends lacks $name: [$depends]"
     done
     grep -q -- '-dev$' <<<"$names" && fail "Depends names a development package: [$depends]"
-    # Every library the program loads comes from a declared package.
-    local lib path owner
+    # Every library the program links directly comes from a declared package.
+    local bin="$unpacked/usr/bin/rinkabo" resolved lib path owner candidate
+    resolved=$(ldd "$bin")
     while read -r lib; do
-        path=$(ldconfig -p | awk -v l="$lib" '$1 == l && /x86-64/ {print $NF; exit}')
-        [ -n "$path" ] || { fail "$lib not found on this system"; continue; }
-        owner=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null | head -n 1 | cut -d: -f1)
-        [ -n "$owner" ] || owner=$(dpkg -S "$path" 2>/dev/null | head -n 1 | cut -d: -f1)
+        path=$(awk -v l="$lib" '$1 == l && $2 == "=>" {print $3; exit}' <<<"$resolved")
+        [ -n "$path" ] && [ "$path" != "not" ] || { fail "$lib not found on this system"; continue; }
+        owner=
+        # dpkg knows a file by the path its package ships, before or after /usr merging.
+        for candidate in "$path" "$(readlink -f "$path")" \
+            "$(readlink -f "$(dirname "$path")")/$(basename "$path")"; do
+            owner=$(dpkg -S "$candidate" 2>/dev/null | head -n 1 | cut -d: -f1)
+            [ -n "$owner" ] && break
+        done
         grep -qx "$owner" <<<"$names" || fail "$lib comes from [$owner], not in Depends"
-    done < <(readelf -d "$unpacked/usr/bin/rinkabo" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+    done < <(readelf -d "$bin" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
     # Every declared package is one Debian knows.
     for name in $names $(control Recommends | dependency_names); do
         [ -n "$(apt-cache show --no-all-versions "$name" 2>/dev/null)" ] ||
