@@ -2,11 +2,12 @@
 # Checks the .deb that `make package` leaves in BUILD_DIR/package: its files, its control data
 # and declared dependencies, the desktop entry and icons, `make install` with PREFIX and
 # DESTDIR, and the packaged program started from an unpacked copy on a virtual display.
-# Usage: tests/linux/package_check.sh BUILD_DIR
+# Usage: tests/linux/package_check.sh BUILD_DIR [NAME_PART...]  (checks whose names contain a part)
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-build=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
+build=$(cd "${1:?usage: $0 BUILD_DIR [NAME_PART...]}" && pwd)
+shift
 . "$here/x11_session.sh"
 . "$here/x11_driver.sh"
 
@@ -158,10 +159,46 @@ check_make_install() {
     [ -x "$dest$prefix/bin/rinkabo" ] || fail "bin/rinkabo is not executable"
 }
 
+# Whether the tray selection has an owner.
+tray_manager_ready() {
+    python3 - <<'PY'
+import ctypes
+x11 = ctypes.CDLL("libX11.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x11.XInternAtom.restype = ctypes.c_ulong
+x11.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+x11.XGetSelectionOwner.restype = ctypes.c_ulong
+display = x11.XOpenDisplay(None)
+if display:
+    owner = x11.XGetSelectionOwner(display, x11.XInternAtom(display, b"_NET_SYSTEM_TRAY_S0", 0))
+    print("ok" if owner else "no owner")
+PY
+}
+
+# A virtual display whose tray host has taken the tray selection. On a machine busy with other
+# virtual displays trayer now and then fails to open its new one ("cannot open display",
+# about 1 start in 10), and the session has no tray: such a session is made anew.
+session_with_tray() {
+    local attempt i
+    for attempt in 1 2 3; do
+        if x11_session_start; then
+            for i in $(seq 100); do
+                [ "$(tray_manager_ready 2>/dev/null)" == ok ] && return 0
+                kill -0 "$X11_SESSION_TRAYER" 2>/dev/null || break
+                sleep 0.05
+            done
+            echo "    (no tray host on $DISPLAY: $(grep -m 1 . "$X11_SESSION_DIR/trayer.log"); again)"
+        fi
+        x11_session_stop
+    done
+    return 1
+}
+
 check_packaged_program_starts() {
-    x11_session_start || { fail "no X session"; return; }
+    session_with_tray || { fail "no X session with a tray host"; return; }
     RINKABO="$unpacked/usr/bin/rinkabo"
-    start_rinkabo || return
+    start_rinkabo || { sed 's/^/    rinkabo: /' "$X11_SESSION_DIR/rinkabo.log" | head -n 20; return; }
     expect_eq "the running program is the unpacked copy" "$RINKABO" \
         "$(readlink "/proc/$RINKABO_PID/exe")"
     wait_for "its tip" "リストが生成されていません" 2 last_tip
@@ -182,6 +219,11 @@ failed=0
 for name in check_contents check_control check_desktop_entry check_icons check_make_install \
     check_packaged_program_starts; do
     short=${name#check_}
+    if [ $# -gt 0 ]; then
+        match=0
+        for part in "$@"; do [[ $short == *"$part"* ]] && match=1; done
+        [ $match -eq 1 ] || continue
+    fi
     echo "[ RUN  ] $short"
     scenario_failed=0
     "$name"
