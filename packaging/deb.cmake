@@ -26,7 +26,7 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 # Qt's Japanese texts for the standard buttons, and a font with Japanese glyphs.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-    "qt6-translations-l10n, fonts-noto-cjk | fonts-ipafont-gothic | fonts-vlgothic | fonts-motoya-l-cedar")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, \
+fonts-noto-cjk | fonts-ipafont-gothic | fonts-vlgothic | fonts-motoya-l-cedar")
 
 include(CPack)

@@ -31,7 +31,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# What the package holds besides folders, and how each file must be mode-wise.
+# What the package holds besides folders, with the mode of each file.
 expected_files="-rwxr-xr-x ./usr/bin/rinkabo
 -rw-r--r-- ./usr/share/applications/rinkabo.desktop
 -rw-r--r-- ./usr/share/doc/rinkabo/LICENSE
