@@ -6,7 +6,7 @@ JOBS ?= 2
 PRESET_BUILD = cmake --build --preset $(1) -j $(JOBS)
 
 .PHONY: run run-windows test windows linux core-test sanitize-test fuzz e2e linux-e2e bench \
-	bench-linux soak deps-core deps-windows deps-linux deps-fuzz clean
+	bench-linux soak install package package-test deps-core deps-windows deps-linux deps-fuzz clean
 
 run: linux
 	scripts/run-linux.sh
@@ -14,7 +14,7 @@ run: linux
 run-windows: windows
 	scripts/run.sh
 
-test: core-test sanitize-test fuzz windows e2e linux-e2e
+test: core-test sanitize-test fuzz windows e2e linux-e2e package-test
 
 windows: deps-windows
 	cmake --preset windows
@@ -47,6 +47,19 @@ e2e: windows
 
 linux-e2e: linux
 	tests/linux/run_e2e.sh build/linux
+
+# The Linux program, its icons, desktop entry and licence: make install [PREFIX=...] [DESTDIR=...]
+PREFIX ?= /usr/local
+install: linux
+	DESTDIR="$(DESTDIR)" cmake --install build/linux --prefix "$(PREFIX)"
+
+# A .deb of the same files under /usr, in build/linux/package.
+package: linux
+	rm -f build/linux/package/*.deb
+	cd build/linux && cpack --config CPackConfig.cmake
+
+package-test: package
+	tests/linux/package_check.sh build/linux
 
 bench: deps-core windows
 	cmake --preset bench

@@ -1,17 +1,21 @@
 #!/usr/bin/env python3
-"""Draws the program icon (a paper clip on a sheet of lined paper) and writes it as an .ico.
+"""Draws the program icon (a paper clip on a sheet of lined paper) and writes it as an .ico,
+or as the PNG and SVG files of a freedesktop icon theme.
 
-The file holds two 16-colour (4 bits per pixel) images, 32x32 and 16x16, each a
+The .ico holds two 16-colour (4 bits per pixel) images, 32x32 and 16x16, each a
 BITMAPINFOHEADER, the palette, the colour (XOR) bitmap and the 1-bit transparency (AND)
-mask, rows bottom-up and padded to 32 bits. Standard library only.
+mask, rows bottom-up and padded to 32 bits. The theme gets the same pixels as PNG at 16, 32
+and 48 pixels and the 32-pixel drawing as vectors for every other size. Standard library only.
 
 Usage: make_icon.py [output.ico]   (default: src/platform/win32/resources/rinkabo.ico)
+       make_icon.py --hicolor DIR  (DIR/16x16/apps/rinkabo.png ... DIR/scalable/apps/rinkabo.svg)
 """
 
 import math
 import os
 import struct
 import sys
+import zlib
 
 # The standard 16-colour palette, as (red, green, blue).
 PALETTE = [
@@ -176,6 +180,16 @@ def draw_icon_16():
     return canvas
 
 
+def draw_icon_48():
+    canvas = Canvas(48)
+    draw_sheet(canvas, left=6, top=8, right=40, bottom=45, fold=9, line_top=17, line_step=4,
+               margin_x=12)
+    clip = paper_clip(left=19.5, top=1.5, spacing=5, height=33, wires=4)
+    clear_around(canvas, clip, thickness=3)
+    draw_wire(canvas, clip, thickness=3, dark=GREY, light=SILVER)
+    return canvas
+
+
 def row_padded(data):
     return data + b"\0" * (-len(data) % 4)
 
@@ -212,7 +226,98 @@ def ico_file(canvases):
     return directory + b"".join(images)
 
 
+def png_chunk(kind, data):
+    return (struct.pack(">I", len(data)) + kind + data +
+            struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+
+
+def png_file(canvas):
+    """8-bit RGBA, transparent where the canvas is empty."""
+    raw = b"".join(
+        b"\0" + b"".join(bytes((0, 0, 0, 0)) if c is TRANSPARENT else bytes(PALETTE[c] + (255,))
+                         for c in row)
+        for row in canvas.pixels)
+    header = struct.pack(">IIBBBBB", canvas.size, canvas.size, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header) +
+            png_chunk(b"IDAT", zlib.compress(raw, 9)) + png_chunk(b"IEND", b""))
+
+
+def colour_hex(colour):
+    return "#%02x%02x%02x" % PALETTE[colour]
+
+
+def svg_path(pieces):
+    """The wire as one SVG path; arcs turn counterclockwise on screen (sweep flag 0)."""
+    def point_at(centre, radius, angle):
+        rad = math.radians(angle)
+        return centre[0] + radius * math.cos(rad), centre[1] - radius * math.sin(rad)
+
+    commands, pen = [], None
+    for piece in pieces:
+        if piece[0] == "line":
+            start, end = piece[1], piece[2]
+        else:
+            centre, radius, first, last = piece[1:]
+            start, end = point_at(centre, radius, first), point_at(centre, radius, last)
+        if pen is None or math.dist(pen, start) > 1e-6:
+            commands.append("M%g %g" % start)
+        if piece[0] == "line":
+            commands.append("L%g %g" % end)
+        else:
+            large = 1 if (last - first) % 360 > 180 else 0
+            commands.append("A%g %g 0 %d 0 %g %g" % (radius, radius, large, end[0], end[1]))
+        pen = end
+    return " ".join(commands)
+
+
+def svg_file():
+    """The 32-pixel drawing as vectors, in the same coordinates (pixel x spans [x, x+1))."""
+    left, top, right, bottom, fold = 4, 5, 26, 30, 6
+    l, t, r, b = left + 0.5, top + 0.5, right + 0.5, bottom + 0.5
+    grey, blue, red = colour_hex(GREY), colour_hex(BLUE), colour_hex(RED)
+    sheet = "M%g %gH%gL%g %gV%gH%gZ" % (l, t, r - fold, r, t + fold, b, l)
+    clip = svg_path(paper_clip(left=13, top=1, spacing=3, height=22, wires=4))
+    rules = "".join('<path d="M%g %gH%g" stroke="%s"/>' % (l + 0.5, y + 0.5, r - 0.5, blue)
+                    for y in range(11, bottom - 1, 3))
+    parts = [
+        '<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32" viewBox="0 0 32 32">',
+        '<clipPath id="sheet"><path d="%s"/></clipPath>' % sheet,
+        '<path d="M%g %gH%gV%g" fill="none" stroke="%s"/>'
+        % (l + 1, b + 1, r + 1, t + fold + 1, colour_hex(BLACK)),
+        '<path d="%s" fill="%s" stroke="%s" stroke-linejoin="round"/>'
+        % (sheet, colour_hex(WHITE), grey),
+        rules,
+        '<path d="M%g %gV%g" stroke="%s"/>' % (8.5, t + 0.5, b - 0.5, red),
+        '<path d="M%g %gV%gH%gZ" fill="%s" stroke="%s" stroke-linejoin="round"/>'
+        % (r - fold, t, t + fold, r, colour_hex(SILVER), grey),
+        '<g fill="none" stroke-linecap="round">',
+        # The paper next to the wire turns white, as in the pixel drawings.
+        '<path d="%s" stroke="%s" stroke-width="4" clip-path="url(#sheet)"/>'
+        % (clip, colour_hex(WHITE)),
+        '<path d="%s" stroke="%s" stroke-width="2"/>' % (clip, grey),
+        '<path d="%s" stroke="%s" stroke-width="0.8" transform="translate(-0.4 -0.4)"/>'
+        % (clip, colour_hex(SILVER)),
+        '</g>',
+        '</svg>',
+    ]
+    return "\n".join(parts) + "\n"
+
+
+def write_hicolor(root):
+    files = {os.path.join("%dx%d" % (c.size, c.size), "apps", "rinkabo.png"): png_file(c)
+             for c in (draw_icon_16(), draw_icon_32(), draw_icon_48())}
+    files[os.path.join("scalable", "apps", "rinkabo.svg")] = svg_file().encode("ascii")
+    for name, data in files.items():
+        path = os.path.join(root, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data)
+
+
 def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--hicolor":
+        write_hicolor(sys.argv[2])
+        return
     here = os.path.dirname(os.path.abspath(__file__))
     default = os.path.join(here, "..", "src", "platform", "win32", "resources", "rinkabo.ico")
     output = sys.argv[1] if len(sys.argv) > 1 else os.path.normpath(default)
