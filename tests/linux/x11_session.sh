@@ -21,21 +21,34 @@ x11_session_start() {
     mkdir -p -m 700 "$XDG_RUNTIME_DIR"
     # Without a session bus Qt uses the XEmbed tray, which trayer hosts.
     unset DBUS_SESSION_BUS_ADDRESS
-    trayer --edge bottom --align right --widthtype pixel --width 120 --height 24 \
-        >"$X11_SESSION_DIR/trayer.log" 2>&1 &
-    X11_SESSION_TRAYER=$!
-    # The tray is there once the selection has an owner (the helper that asks is built with the
-    # program; without it, the trayer window is taken as the sign).
-    local owned_check="${X11_SESSION_XKEYS:-}"
-    for i in $(seq 100); do
-        if [ -x "$owned_check" ]; then
-            "$owned_check" --tray-owned && break
-        else
-            xdotool search --class trayer >/dev/null 2>&1 && break
-        fi
-        sleep 0.05
+    # trayer now and then fails to open a display that has just come up: it is started again
+    # when it has ended without taking the tray.
+    local attempt
+    for attempt in 1 2 3; do
+        trayer --edge bottom --align right --widthtype pixel --width 120 --height 24 \
+            >"$X11_SESSION_DIR/trayer.log" 2>&1 &
+        X11_SESSION_TRAYER=$!
+        x11_session_wait_for_tray && break
+        kill "$X11_SESSION_TRAYER" 2>/dev/null
+        wait "$X11_SESSION_TRAYER" 2>/dev/null
     done
     sleep 0.1
+}
+
+# True once the tray selection has an owner (the helper that asks is built with the program;
+# without it, trayer's window is taken as the sign); false when trayer ended or 5 s passed.
+x11_session_wait_for_tray() {
+    local owned_check="${X11_SESSION_XKEYS:-}" i
+    for i in $(seq 100); do
+        if [ -x "$owned_check" ]; then
+            "$owned_check" --tray-owned && return 0
+        else
+            xdotool search --class trayer >/dev/null 2>&1 && return 0
+        fi
+        kill -0 "$X11_SESSION_TRAYER" 2>/dev/null || return 1
+        sleep 0.05
+    done
+    return 1
 }
 
 x11_session_stop() {
