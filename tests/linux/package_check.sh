@@ -79,7 +79,7 @@ check_control() {
     local depends names name
     depends=$(control Depends)
     names=$(dependency_names <<<"$depends" | sort -u)
-    for name in libqt6widgets6 libqt6network6 libqt6gui6 libqt6core6 qt6-qpa-plugins \
+    for name in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins \
         libx11-6 libxi6 libxtst6 libc6 libstdc++6; do
         grep -qx "$name" <<<"$names" || fail "Depends lacks $name: [$depends]"
     done

@@ -1,14 +1,20 @@
 #include "instance_channel.h"
 
-#include <QByteArray>
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QLocalSocket>
+#include <QFile>
 #include <QStandardPaths>
-#include <QThread>
 
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
 #include <utility>
-#include <vector>
 
 #include "qt_text.h"
 #include "tray/single_instance.h"
@@ -25,60 +31,134 @@ QString ChannelBase(const std::u16string& settingsPath) {
     return folder + QLatin1Char('/') + Q(rinkabo::InstanceKey(settingsPath));
 }
 
-void AskRunningCopy(const QString& name, const std::u16string& settingsPath) {
+// A stream socket address for `path`; false when the path does not fit.
+bool SocketAddress(const std::string& path, sockaddr_un& address) {
+    std::memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    return true;
+}
+
+bool SendAll(int fd, const std::uint8_t* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t sent = send(fd, data, size, MSG_NOSIGNAL);
+        if (sent <= 0) return false;
+        data += sent;
+        size -= static_cast<std::size_t>(sent);
+    }
+    return true;
+}
+
+void AskRunningCopy(const std::string& socketPath, const std::u16string& settingsPath) {
+    sockaddr_un address;
+    if (!SocketAddress(socketPath, address)) return;
     const std::vector<std::uint8_t> request = rinkabo::EditorRequestBytes(settingsPath);
-    QDeadlineTimer deadline(kHandOverTimeoutMs);
-    while (!deadline.hasExpired()) {
-        QLocalSocket socket;
-        socket.connectToServer(name);
-        if (socket.waitForConnected(200)) {
-            socket.write(reinterpret_cast<const char*>(request.data()),
-                         static_cast<qint64>(request.size()));
-            socket.waitForBytesWritten(kAnswerTimeoutMs);
-            socket.waitForReadyRead(kAnswerTimeoutMs);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kHandOverTimeoutMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0) return;
+        if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+            if (SendAll(fd, request.data(), request.size())) {
+                pollfd answer{fd, POLLIN, 0};
+                poll(&answer, 1, kAnswerTimeoutMs);
+            }
+            close(fd);
             return;
         }
-        QThread::msleep(100);
+        close(fd);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
 }
 
 }  // namespace
+
+InstanceChannel::~InstanceChannel() {
+    for (auto& caller : callers_) close(caller->fd);
+    if (listener_ >= 0) {
+        close(listener_);
+        unlink(socketPath_.c_str());
+    }
+}
 
 bool InstanceChannel::Claim(const std::u16string& settingsPath,
                             std::function<void()> onSecondStart) {
     settingsPath_ = settingsPath;
     onSecondStart_ = std::move(onSecondStart);
     const QString base = ChannelBase(settingsPath);
+    socketPath_ = QFile::encodeName(base).toStdString();
     lock_ = std::make_unique<QLockFile>(base + QStringLiteral(".lock"));
     // Held for the life of the copy: stale only once its process is gone, never by age.
     lock_->setStaleLockTime(0);
     if (!lock_->tryLock(0)) {
-        AskRunningCopy(base, settingsPath);
+        AskRunningCopy(socketPath_, settingsPath);
         return false;
     }
-    // A socket left behind by a copy that crashed would keep listen from succeeding.
-    QLocalServer::removeServer(base);
-    server_.setSocketOptions(QLocalServer::UserAccessOption);
-    QObject::connect(&server_, &QLocalServer::newConnection, [this] {
-        while (QLocalSocket* socket = server_.nextPendingConnection()) {
-            QObject::connect(socket, &QLocalSocket::readyRead, [this, socket] { Answer(socket); });
-            QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        }
-    });
-    server_.listen(base);
+    sockaddr_un address;
+    if (!SocketAddress(socketPath_, address)) return true;  // no hand-over, but this copy runs
+    // A socket left behind by a copy that crashed would keep bind from succeeding; the lock
+    // says no live copy uses it.
+    unlink(socketPath_.c_str());
+    listener_ = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (listener_ < 0) return true;
+    if (bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        listen(listener_, 4) != 0) {
+        close(listener_);
+        listener_ = -1;
+        return true;
+    }
+    listening_ = std::make_unique<QSocketNotifier>(listener_, QSocketNotifier::Read);
+    QObject::connect(listening_.get(), &QSocketNotifier::activated, [this] { Accept(); });
     return true;
 }
 
-void InstanceChannel::Answer(QLocalSocket* socket) {
-    // The request is the normalised path; wait until that many bytes are in.
-    const qint64 expected = static_cast<qint64>(rinkabo::EditorRequestBytes(settingsPath_).size());
-    if (socket->bytesAvailable() < expected) return;
-    const QByteArray bytes = socket->readAll();
+void InstanceChannel::Accept() {
+    for (;;) {
+        const int fd = accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) return;
+        auto caller = std::make_unique<Caller>();
+        caller->fd = fd;
+        caller->notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+        Caller* raw = caller.get();
+        QObject::connect(raw->notifier.get(), &QSocketNotifier::activated,
+                         [this, raw] { Read(raw); });
+        callers_.push_back(std::move(caller));
+    }
+}
+
+void InstanceChannel::Read(Caller* caller) {
+    // The request is the normalised path; the caller sends it at once and waits for a byte.
+    const std::size_t expected = rinkabo::EditorRequestBytes(settingsPath_).size();
+    char buffer[512];
+    for (;;) {
+        const ssize_t got = recv(caller->fd, buffer, sizeof buffer, 0);
+        if (got > 0) {
+            caller->bytes.insert(caller->bytes.end(), buffer, buffer + got);
+            if (caller->bytes.size() > expected) break;  // longer than any request for us
+            continue;
+        }
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) &&
+            caller->bytes.size() < expected) {
+            return;  // more to come
+        }
+        break;
+    }
     const bool forUs =
-        rinkabo::IsEditorRequestFor(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                    static_cast<std::size_t>(bytes.size()), settingsPath_);
-    socket->write(forUs ? "1" : "0");
-    socket->flush();
-    socket->disconnectFromServer();
+        rinkabo::IsEditorRequestFor(reinterpret_cast<const std::uint8_t*>(caller->bytes.data()),
+                                    caller->bytes.size(), settingsPath_);
+    const std::uint8_t answer = forUs ? '1' : '0';
+    SendAll(caller->fd, &answer, 1);
+    Drop(caller);
     if (forUs && onSecondStart_) onSecondStart_();
+}
+
+void InstanceChannel::Drop(Caller* caller) {
+    // Called from the notifier's own signal: it is switched off now and deleted later.
+    caller->notifier->setEnabled(false);
+    caller->notifier.release()->deleteLater();
+    close(caller->fd);
+    callers_.erase(std::remove_if(callers_.begin(), callers_.end(),
+                                  [caller](const auto& c) { return c.get() == caller; }),
+                   callers_.end());
 }
