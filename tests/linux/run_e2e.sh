@@ -54,6 +54,22 @@ scenario_combinations_step_while_the_editor_is_hidden() {
     wait_for "a 1 ms tap" gamma 2 clipboard
 }
 
+scenario_escapes_expand_when_copied_and_stay_raw_when_off() {
+    write_settings KeyForward=117 ModForward=0 EscapeSequence=1
+    start_rinkabo || return
+    import_lines 'a\tb'$'\n''x\ny' || return
+    wait_for "an escaped tab expanded" $'a\tb' 2 clipboard || return
+    wait_for "the tip shows the entry raw" '1/2 - a\tb' 2 last_tip || return
+    xdotool key Escape
+    press F6
+    wait_for "an escaped line break expanded (LF on Linux)" $'x\ny' 2 clipboard || return
+    stop_programs
+    write_settings KeyForward=117 ModForward=0 EscapeSequence=0
+    start_rinkabo || return
+    import_lines 'a\tb'$'\n''x\ny' || return
+    wait_for "the entry copied raw with escapes off" 'a\tb' 2 clipboard
+}
+
 scenario_paste_three_lines_in_order_with_ctrl_v() {
     write_settings ModPaste=0 KeyPaste=120 PasteMode=0 PasteReturn=1
     start_rinkabo || return
