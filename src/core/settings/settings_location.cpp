@@ -20,7 +20,7 @@ std::u16string ChooseSettingsPath(const std::u16string& appFolder, bool fileBesi
                                   const std::u16string& xdgConfigHome, const std::u16string& home) {
     if (fileBesideExecutable) return SettingsPath(appFolder, u'/');
     std::u16string config;
-    // The base directory specification: a relative value is invalid and ignored.
+    // As the XDG base directory rules say: a relative value is invalid and ignored.
     if (IsAbsolute(xdgConfigHome)) {
         config = xdgConfigHome;
     } else if (IsAbsolute(home)) {

@@ -69,16 +69,16 @@ struct Controls {
     std::array<QPushButton*, 2> command{};
 };
 
-QWidget* CreateControl(const KeySettingsControl& spec, QDialog& dialog, Controls& controls) {
+QWidget* CreateControl(const KeySettingsControl& item, QDialog& dialog, Controls& controls) {
     using Kind = KeySettingsControl::Kind;
-    const auto index = static_cast<std::size_t>(spec.index);
-    switch (spec.kind) {
+    const auto index = static_cast<std::size_t>(item.index);
+    switch (item.kind) {
         case Kind::Label:
         case Kind::CentredLabel: {
-            auto* label = new QLabel(Q(spec.caption), &dialog);
+            auto* label = new QLabel(Q(item.caption), &dialog);
             label->setTextFormat(Qt::PlainText);
             label->setAlignment(
-                (spec.kind == Kind::CentredLabel ? Qt::AlignHCenter : Qt::AlignLeft) |
+                (item.kind == Kind::CentredLabel ? Qt::AlignHCenter : Qt::AlignLeft) |
                 Qt::AlignTop);
             return label;
         }
@@ -93,13 +93,13 @@ QWidget* CreateControl(const KeySettingsControl& spec, QDialog& dialog, Controls
             return controls.lstPaste;
         }
         case Kind::ReturnBox:
-            return controls.chkReturn = new QCheckBox(Q(spec.caption), &dialog);
+            return controls.chkReturn = new QCheckBox(Q(item.caption), &dialog);
         case Kind::LoopBox:
-            return controls.chkLoop = new QCheckBox(Q(spec.caption), &dialog);
+            return controls.chkLoop = new QCheckBox(Q(item.caption), &dialog);
         case Kind::EscapeBox:
-            return controls.chkEscape = new QCheckBox(Q(spec.caption), &dialog);
+            return controls.chkEscape = new QCheckBox(Q(item.caption), &dialog);
         case Kind::Button: {
-            auto* button = new QPushButton(Q(spec.caption), &dialog);
+            auto* button = new QPushButton(Q(item.caption), &dialog);
             button->setAutoDefault(false);
             button->setDefault(false);
             return controls.command[index] = button;
@@ -148,9 +148,9 @@ void ShowKeySettingsDialog(rinkabo::Settings& settings, const std::function<void
 
     Controls controls;
     QWidget* previous = nullptr;
-    for (const KeySettingsControl& spec : rinkabo::KeySettingsLayout(dpi)) {
-        QWidget* control = CreateControl(spec, dialog, controls);
-        control->setGeometry(spec.rect.left, spec.rect.top, spec.rect.width, spec.rect.height);
+    for (const KeySettingsControl& item : rinkabo::KeySettingsLayout(dpi)) {
+        QWidget* control = CreateControl(item, dialog, controls);
+        control->setGeometry(item.rect.left, item.rect.top, item.rect.width, item.rect.height);
         if (control->focusPolicy() == Qt::NoFocus) continue;
         if (previous != nullptr) QWidget::setTabOrder(previous, control);
         previous = control;
