@@ -9,6 +9,7 @@
 
 #include "layout/dpi_scale.h"
 #include "settings/key_settings_form.h"
+#include "settings/key_settings_layout.h"
 #include "ui_font.h"
 #include "wide_text.h"
 #include "window_text.h"
@@ -28,17 +29,12 @@ constexpr int kOkButtonId = 2040;
 constexpr int kCancelButtonId = 2041;
 constexpr int kFirstLabelId = 2050;  // Label1(i)
 
-// The layout is in pixels at 96 DPI and scaled to the system DPI, like the font.
-constexpr int kClientWidth = 353;
-constexpr int kClientHeight = 291;
-
-struct ControlSpec {
+// A control as the window to create: its class, styles and id.
+struct ControlClass {
     const wchar_t* windowClass;
     DWORD style;
     DWORD exStyle;
     int id;
-    std::wstring text;
-    int left, top, width, height;
 };
 
 struct DialogContext {
@@ -49,62 +45,37 @@ struct DialogContext {
     int dpi;
 };
 
-int RowTop(std::size_t row) {
-    return 32 + 32 * static_cast<int>(row);
-}
-
 bool IsKeyBox(int id) {
     return id >= kFirstKeyBoxId && id < kFirstKeyBoxId + rinkabo::kActionCount;
 }
 
-// Every control in tab order, which is also the order of creation and so the Z order.
-std::vector<ControlSpec> DialogLayout() {
-    constexpr DWORD kLabel = SS_LEFT | SS_NOPREFIX;
-    constexpr DWORD kCentredLabel = SS_CENTER | SS_NOPREFIX;
+ControlClass ClassOf(const rinkabo::KeySettingsControl& control) {
+    using Kind = rinkabo::KeySettingsControl::Kind;
     constexpr DWORD kCheckBox = BS_AUTOCHECKBOX | WS_TABSTOP;
-    constexpr DWORD kButton = BS_PUSHBUTTON | WS_TABSTOP;
-    constexpr DWORD kKeyBox = ES_READONLY | ES_AUTOHSCROLL | WS_TABSTOP;
-    constexpr DWORD kList = LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP;
-    const std::size_t actions = rinkabo::kActionCount;
-    const std::size_t columns = rinkabo::kModifierColumns;
-
-    std::vector<ControlSpec> controls;
-    for (std::size_t row = 0; row < actions; ++row) {
-        controls.push_back({L"STATIC", kLabel, 0, kFirstLabelId + static_cast<int>(row),
-                            Wide(rinkabo::kActionRowLabels[row]), 8, RowTop(row), 97, 25});
+    switch (control.kind) {
+        case Kind::Label:
+            return {L"STATIC", SS_LEFT | SS_NOPREFIX, 0, kFirstLabelId + control.index};
+        case Kind::CentredLabel:
+            return {L"STATIC", SS_CENTER | SS_NOPREFIX, 0, kFirstLabelId + control.index};
+        case Kind::ModifierBox:
+            return {L"BUTTON", kCheckBox, 0, kFirstModifierBoxId + control.index};
+        case Kind::KeyBox:
+            return {L"EDIT", ES_READONLY | ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE,
+                    kFirstKeyBoxId + control.index};
+        case Kind::PasteList:
+            return {L"LISTBOX", LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP,
+                    WS_EX_CLIENTEDGE, kPasteMethodListId};
+        case Kind::ReturnBox:
+            return {L"BUTTON", kCheckBox, 0, kPasteReturnBoxId};
+        case Kind::LoopBox:
+            return {L"BUTTON", kCheckBox, 0, kListLoopBoxId};
+        case Kind::EscapeBox:
+            return {L"BUTTON", kCheckBox, 0, kEscapeBoxId};
+        case Kind::Button:
+            return {L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0,
+                    control.index == 0 ? kOkButtonId : kCancelButtonId};
     }
-    for (std::size_t column = 0; column < columns; ++column) {
-        const int offset = 40 * static_cast<int>(column);
-        controls.push_back({L"STATIC", kCentredLabel, 0,
-                            kFirstLabelId + static_cast<int>(actions + column),
-                            Wide(rinkabo::kModifierColumnLabels[column]), 120 + offset, 8, 33, 17});
-    }
-    for (std::size_t box = 0; box < actions * columns; ++box) {
-        const int offset = 40 * static_cast<int>(box % columns);
-        controls.push_back({L"BUTTON", kCheckBox, 0, kFirstModifierBoxId + static_cast<int>(box),
-                            L"", 128 + offset, RowTop(box / columns), 17, 17});
-    }
-    controls.push_back({L"STATIC", kCentredLabel, 0, kFirstLabelId + 7,
-                        Wide(rinkabo::kKeyColumnLabel), 248, 8, 73, 17});
-    for (std::size_t row = 0; row < actions; ++row) {
-        controls.push_back({L"EDIT", kKeyBox, WS_EX_CLIENTEDGE,
-                            kFirstKeyBoxId + static_cast<int>(row), L"", 248, RowTop(row), 73, 18});
-    }
-    controls.push_back({L"STATIC", kLabel, 0, kFirstLabelId + 8, Wide(rinkabo::kPasteMethodLabel),
-                        8, 168, 97, 25});
-    controls.push_back(
-        {L"LISTBOX", kList, WS_EX_CLIENTEDGE, kPasteMethodListId, L"", 120, 168, 81, 52});
-    controls.push_back({L"BUTTON", kCheckBox, 0, kPasteReturnBoxId,
-                        Wide(rinkabo::kPasteReturnCaption), 216, 168, 129, 17});
-    controls.push_back({L"BUTTON", kCheckBox, 0, kListLoopBoxId, Wide(rinkabo::kListLoopCaption), 8,
-                        232, 129, 17});
-    controls.push_back(
-        {L"BUTTON", kButton, 0, kOkButtonId, Wide(rinkabo::kOkCaption), 264, 232, 81, 25});
-    controls.push_back(
-        {L"BUTTON", kButton, 0, kCancelButtonId, Wide(rinkabo::kCancelCaption), 264, 256, 81, 25});
-    controls.push_back(
-        {L"BUTTON", kCheckBox, 0, kEscapeBoxId, Wide(rinkabo::kEscapeCaption), 8, 256, 177, 17});
-    return controls;
+    return {L"STATIC", 0, 0, 0};
 }
 
 // A key box records every key that goes down in it, Alt, F10, Enter and Esc included;
@@ -183,23 +154,25 @@ KeySettingsForm ReadControls(HWND dialog) {
     return form;
 }
 
+// Created in tab order, which is also the Z order.
 void CreateControls(HWND dialog, const DialogContext& context) {
-    const auto scale = [&context](int pixels) { return rinkabo::ScaleToDpi(pixels, context.dpi); };
-    for (const ControlSpec& item : DialogLayout()) {
-        HWND control = CreateWindowExW(
-            item.exStyle, item.windowClass, item.text.c_str(), WS_CHILD | WS_VISIBLE | item.style,
-            scale(item.left), scale(item.top), scale(item.width), scale(item.height), dialog,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(item.id)), context.instance, nullptr);
-        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(context.font), FALSE);
-        if (IsKeyBox(item.id)) SetWindowSubclass(control, KeyBoxProc, 0, 0);
+    for (const rinkabo::KeySettingsControl& control : rinkabo::KeySettingsLayout(context.dpi)) {
+        const ControlClass created = ClassOf(control);
+        const rinkabo::ControlRect& r = control.rect;
+        HWND window = CreateWindowExW(
+            created.exStyle, created.windowClass, Wide(control.caption).c_str(),
+            WS_CHILD | WS_VISIBLE | created.style, r.left, r.top, r.width, r.height, dialog,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(created.id)), context.instance, nullptr);
+        SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(context.font), FALSE);
+        if (IsKeyBox(created.id)) SetWindowSubclass(window, KeyBoxProc, 0, 0);
     }
 }
 
 // Gives the dialog its client size and centres it on the work area of the monitor under the
 // pointer, where the tray menu that opens it was.
 void PlaceDialog(HWND dialog, int dpi) {
-    RECT frame{0, 0, rinkabo::ScaleToDpi(kClientWidth, dpi),
-               rinkabo::ScaleToDpi(kClientHeight, dpi)};
+    RECT frame{0, 0, rinkabo::ScaleToDpi(rinkabo::kKeySettingsDesignWidth, dpi),
+               rinkabo::ScaleToDpi(rinkabo::kKeySettingsDesignHeight, dpi)};
     AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(dialog, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(GetWindowLongW(dialog, GWL_EXSTYLE)));
     const int width = frame.right - frame.left;
