@@ -15,6 +15,11 @@ x11_session_start() {
     done
     [ -s "$X11_SESSION_DIR/display" ] || { echo "Xvfb did not start" >&2; return 1; }
     export DISPLAY=":$(cat "$X11_SESSION_DIR/display")"
+    # Now and then the new server refuses its first clients for a moment: wait until one gets in.
+    for i in $(seq 100); do
+        xdpyinfo >/dev/null 2>&1 && break
+        sleep 0.05
+    done
     export QT_QPA_PLATFORM=xcb
     export XDG_RUNTIME_DIR="$X11_SESSION_DIR/runtime"
     export XDG_CONFIG_HOME="$X11_SESSION_DIR/config"

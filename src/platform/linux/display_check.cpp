@@ -2,8 +2,15 @@
 
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
+
+namespace {
+constexpr int kOpenAttempts = 20;
+constexpr int kRetryMs = 100;
+}  // namespace
 
 std::string WhyNoDisplay() {
     const char* platform = std::getenv("QT_QPA_PLATFORM");
@@ -15,8 +22,14 @@ std::string WhyNoDisplay() {
         return "no display (neither DISPLAY nor WAYLAND_DISPLAY is set); start it in a desktop "
                "session";
     }
-    Display* display = XOpenDisplay(name);
-    if (display == nullptr) return std::string("cannot open the X display ") + name;
-    XCloseDisplay(display);
-    return {};
+    // A server that has only just started (a session coming up) may refuse the first
+    // connection: it gets a moment before the start is given up.
+    for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+        if (Display* display = XOpenDisplay(name)) {
+            XCloseDisplay(display);
+            return {};
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(kRetryMs));
+    }
+    return std::string("cannot open the X display ") + name;
 }
