@@ -319,7 +319,7 @@ TEST_F(IniFileStoreTest, SaveSettingsReportsWhetherTheFileWasWritten) {
     EXPECT_TRUE(fs::is_directory(FilePath("taken.ini")));
 }
 
-TEST_F(IniFileStoreTest, TwelveSettingsRoundTrip) {
+TEST_F(IniFileStoreTest, EverySettingRoundTrips) {
     const std::u16string path = Utf16(FilePath());
     for (int i = 0; i < kSettingCount; ++i) {
         const std::u16string value = FromUtf8(std::to_string(i == 10 ? -1 : i * 7));
@@ -335,7 +335,8 @@ TEST_F(IniFileStoreTest, TwelveSettingsRoundTrip) {
     EXPECT_EQ(ReadBytes(FilePath()),
               "[Rinkabo]\r\nModBackward=0\r\nModCurrent=7\r\nModForward=14\r\nModPaste=21\r\n"
               "KeyBackward=28\r\nKeyCurrent=35\r\nKeyForward=42\r\nKeyPaste=49\r\nListLoop=56\r\n"
-              "EscapeSequence=63\r\nPasteMode=-1\r\nPasteReturn=77\r\n");
+              "EscapeSequence=63\r\nPasteMode=-1\r\nPasteReturn=77\r\nTypeText=84\r\n"
+              "KeepOutOfHistory=91\r\nKeepList=98\r\n");
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "settings/key_settings_form.h"
 
+#include <algorithm>
+
+#include "settings/key_settings_layout.h"
+
 #include <gtest/gtest.h>
 
 namespace rinkabo {
@@ -90,6 +94,61 @@ TEST(KeySettingsForm, StoreRebuildsEveryFieldFromTheControls) {
     EXPECT_EQ(settings.PasteReturn, 1);
     EXPECT_EQ(settings.ListLoop, 1);
     EXPECT_EQ(settings.EscapeSequence, 0);
+}
+
+TEST(KeySettingsForm, LaterOptionsAreOnForAnyValueButZeroAndStoreAsChecked) {
+    struct Case {
+        std::int32_t value;
+        int box;
+    };
+    for (const Case c : {Case{0, 0}, Case{1, 1}, Case{-1, 1}, Case{7, 1}}) {
+        Settings settings = Defaults();
+        settings.TypeText = c.value;
+        settings.KeepOutOfHistory = c.value;
+        settings.KeepList = c.value;
+        const KeySettingsForm form = FillKeySettingsForm(settings);
+        EXPECT_EQ(form.chkTypeText, c.box) << c.value;
+        EXPECT_EQ(form.chkKeepOutOfHistory, c.box) << c.value;
+        EXPECT_EQ(form.chkKeepList, c.box) << c.value;
+        StoreKeySettingsForm(form, settings);
+        EXPECT_EQ(settings.TypeText, c.box) << c.value;
+        EXPECT_EQ(settings.KeepOutOfHistory, c.box) << c.value;
+        EXPECT_EQ(settings.KeepList, c.box) << c.value;
+    }
+    // Each box stores into its own key.
+    KeySettingsForm form = FillKeySettingsForm(Defaults());
+    form.chkKeepOutOfHistory = 1;
+    Settings settings = Defaults();
+    StoreKeySettingsForm(form, settings);
+    EXPECT_EQ(settings.TypeText, 0);
+    EXPECT_EQ(settings.KeepOutOfHistory, 1);
+    EXPECT_EQ(settings.KeepList, 0);
+}
+
+TEST(KeySettingsLayout, LaterOptionsSitInOneBandBelowEverythingAndComeLastInTabOrder) {
+    using Kind = KeySettingsControl::Kind;
+    const std::vector<KeySettingsControl> controls = KeySettingsLayout(96);
+    ASSERT_GE(controls.size(), 3u);
+    const std::vector<Kind> band = {Kind::TypeTextBox, Kind::KeepOutOfHistoryBox,
+                                    Kind::KeepListBox};
+    const std::vector<std::u16string> captions = {u"文字として入力", u"履歴に残さない",
+                                                  u"リストを保存"};
+    int lowestBottom = 0;
+    for (std::size_t i = 0; i + 3 < controls.size(); ++i) {
+        lowestBottom = std::max(lowestBottom, controls[i].rect.top + controls[i].rect.height);
+    }
+    int previousRight = 0;
+    for (std::size_t i = 0; i < band.size(); ++i) {
+        const KeySettingsControl& box = controls[controls.size() - 3 + i];
+        EXPECT_EQ(box.kind, band[i]);
+        EXPECT_EQ(box.caption, captions[i]);
+        EXPECT_GE(box.rect.top, lowestBottom);  // below every older control
+        EXPECT_EQ(box.rect.top, controls[controls.size() - 3].rect.top);
+        EXPECT_GE(box.rect.left, previousRight);  // side by side, not overlapping
+        previousRight = box.rect.left + box.rect.width;
+        EXPECT_LE(box.rect.top + box.rect.height, kKeySettingsDesignHeight);
+    }
+    EXPECT_LE(previousRight, kKeySettingsDesignWidth);
 }
 
 TEST(KeySettingsForm, RecordedKeysAreDecimalCodes) {

@@ -43,10 +43,14 @@ TEST(LoadSettings, MissingKeysTakeTheirOwnDefaults) {
     LoadSettings(settings, store, u"C:\\x\\rinkabo.ini");
     Settings expected;
     expected.EscapeSequence = 1;
+    expected.KeepOutOfHistory = 1;  // an older file's steps stay out of histories too
     EXPECT_EQ(settings, expected);
-    ASSERT_EQ(store.reads.size(), 12u);
+    EXPECT_EQ(settings.TypeText, 0);
+    EXPECT_EQ(settings.KeepList, 0);
+    ASSERT_EQ(store.reads.size(), 15u);
     EXPECT_EQ(store.reads.front(), u"Rinkabo|ModBackward@C:\\x\\rinkabo.ini");
-    EXPECT_EQ(store.reads.back(), u"Rinkabo|PasteReturn@C:\\x\\rinkabo.ini");
+    EXPECT_EQ(store.reads[11], u"Rinkabo|PasteReturn@C:\\x\\rinkabo.ini");
+    EXPECT_EQ(store.reads.back(), u"Rinkabo|KeepList@C:\\x\\rinkabo.ini");
 }
 
 TEST(LoadSettings, ReadsEveryFieldIntoItsPlace) {
@@ -64,9 +68,12 @@ TEST(LoadSettings, ReadsEveryFieldIntoItsPlace) {
     EXPECT_EQ(settings.EscapeSequence, 0);
     EXPECT_EQ(settings.PasteMode, -1);
     EXPECT_EQ(settings.PasteReturn, 111);
+    EXPECT_EQ(settings.TypeText, 112);
+    EXPECT_EQ(settings.KeepOutOfHistory, 113);
+    EXPECT_EQ(settings.KeepList, 114);
 }
 
-TEST(SaveSettings, WritesAllTwelveKeysInFileOrderEvenWhenWritesFail) {
+TEST(SaveSettings, WritesEveryKeyInFileOrderEvenWhenWritesFail) {
     MapStore store;
     store.failWrites = true;
     Settings settings;
@@ -74,12 +81,14 @@ TEST(SaveSettings, WritesAllTwelveKeysInFileOrderEvenWhenWritesFail) {
     settings.Key[Forward] = 300;
     settings.PasteMode = -1;
     settings.EscapeSequence = 1;
+    settings.KeepList = 1;
     EXPECT_FALSE(SaveSettings(settings, store, u"f"));
     const std::vector<std::u16string> expected = {
-        u"Rinkabo|ModBackward=0@f",    u"Rinkabo|ModCurrent=0@f",  u"Rinkabo|ModForward=0@f",
-        u"Rinkabo|ModPaste=6@f",       u"Rinkabo|KeyBackward=0@f", u"Rinkabo|KeyCurrent=0@f",
-        u"Rinkabo|KeyForward=300@f",   u"Rinkabo|KeyPaste=0@f",    u"Rinkabo|ListLoop=0@f",
-        u"Rinkabo|EscapeSequence=1@f", u"Rinkabo|PasteMode=-1@f",  u"Rinkabo|PasteReturn=0@f"};
+        u"Rinkabo|ModBackward=0@f",    u"Rinkabo|ModCurrent=0@f",       u"Rinkabo|ModForward=0@f",
+        u"Rinkabo|ModPaste=6@f",       u"Rinkabo|KeyBackward=0@f",      u"Rinkabo|KeyCurrent=0@f",
+        u"Rinkabo|KeyForward=300@f",   u"Rinkabo|KeyPaste=0@f",         u"Rinkabo|ListLoop=0@f",
+        u"Rinkabo|EscapeSequence=1@f", u"Rinkabo|PasteMode=-1@f",       u"Rinkabo|PasteReturn=0@f",
+        u"Rinkabo|TypeText=0@f",       u"Rinkabo|KeepOutOfHistory=0@f", u"Rinkabo|KeepList=1@f"};
     EXPECT_EQ(store.writes, expected);
 }
 
@@ -87,15 +96,15 @@ TEST(SaveSettings, ReportsSuccessOnlyWhenEveryWriteSucceeded) {
     Settings settings;
     MapStore allWritten;
     EXPECT_TRUE(SaveSettings(settings, allWritten, u"f"));
-    EXPECT_EQ(allWritten.writes.size(), 12u);
+    EXPECT_EQ(allWritten.writes.size(), 15u);
 
     // One failure anywhere, first, in the middle or last, fails the save; the rest are still
     // written.
-    for (const char16_t* key : {u"ModBackward", u"KeyForward", u"PasteReturn"}) {
+    for (const char16_t* key : {u"ModBackward", u"KeyForward", u"KeepList"}) {
         MapStore store;
         store.failingKey = key;
         EXPECT_FALSE(SaveSettings(settings, store, u"f")) << std::u16string(key).size();
-        EXPECT_EQ(store.writes.size(), 12u);
+        EXPECT_EQ(store.writes.size(), 15u);
     }
 }
 

@@ -44,6 +44,9 @@ constexpr int kPasteMethodList = 2030;
 constexpr int kPasteReturnBox = 2031;
 constexpr int kListLoopBox = 2032;
 constexpr int kEscapeBox = 2033;
+constexpr int kTypeTextBox = 2034;
+constexpr int kKeepOutOfHistoryBox = 2035;
+constexpr int kKeepListBox = 2036;
 constexpr int kOkButton = 2040;
 constexpr int kCancelButton = 2041;
 

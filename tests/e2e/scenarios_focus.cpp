@@ -89,6 +89,9 @@ void SettingsDialogTabOrderWrapsBothWays(const ScenarioContext& context) {
     order.push_back({ControlOf(dialog, ids::kOkButton), "\"OK\""});
     order.push_back({ControlOf(dialog, ids::kCancelButton), "\"キャンセル\""});
     order.push_back({ControlOf(dialog, ids::kEscapeBox), "\"エスケープシーケンス処理\""});
+    order.push_back({ControlOf(dialog, ids::kTypeTextBox), "\"文字として入力\""});
+    order.push_back({ControlOf(dialog, ids::kKeepOutOfHistoryBox), "\"履歴に残さない\""});
+    order.push_back({ControlOf(dialog, ids::kKeepListBox), "\"リストを保存\""});
     RequireFocus(dialog, order[0], order, "on opening \"設定\"");
     RequireTabCycle(dialog, order);
     ClickButton(ControlOf(dialog, ids::kCancelButton));

@@ -51,6 +51,24 @@ void RequireDialogShows(HWND dialog, const Settings& settings) {
                 std::string("\"") + option.name + "\" should be " +
                     (option.value > 0 ? "checked" : "unchecked"));
     }
+    // The later options are on for any value but 0.
+    const struct {
+        int id;
+        int value;
+        const char* name;
+        const wchar_t* caption;
+    } later_options[] = {
+        {ids::kTypeTextBox, settings.type_text, "文字として入力", L"文字として入力"},
+        {ids::kKeepOutOfHistoryBox, settings.keep_out_of_history, "履歴に残さない",
+         L"履歴に残さない"},
+        {ids::kKeepListBox, settings.keep_list, "リストを保存", L"リストを保存"}};
+    for (const auto& option : later_options) {
+        HWND box = ControlOf(dialog, option.id);
+        RequireText(TextOf(box), option.caption, "caption of a check box");
+        Require(IsChecked(box) == (option.value != 0),
+                std::string("\"") + option.name + "\" should be " +
+                    (option.value != 0 ? "checked" : "unchecked"));
+    }
 }
 
 // Clicks into a key box and presses `key` there, as a user sets a key.
@@ -135,6 +153,9 @@ void SettingsDialogShowsFileValues(const ScenarioContext& context) {
     in_file.list_loop = -1;  // wraps, but shows unchecked
     in_file.paste_return = 1;
     in_file.escape_sequence = 0;
+    in_file.type_text = 1;
+    in_file.keep_out_of_history = 0;
+    in_file.keep_list = -1;  // shows checked, saved as 1
     app.WriteSettings(in_file);
     app.Start();
     HWND dialog = app.OpenSettingsDialog();
@@ -146,6 +167,7 @@ void SettingsDialogShowsFileValues(const ScenarioContext& context) {
     saved.paste.modifiers = kAlt;
     saved.paste_mode = -1;
     saved.list_loop = 0;
+    saved.keep_list = 1;
     RequireSettingsFile(app, saved);
 }
 
@@ -161,7 +183,9 @@ void SettingsOkWritesAllKeysAndAppliesAtOnce(const ScenarioContext& context) {
     ClickListItem(ControlOf(dialog, ids::kPasteMethodList), 1);  // "Shift + Insert"
     ClickButton(ControlOf(dialog, ids::kPasteReturnBox));
     ClickButton(ControlOf(dialog, ids::kListLoopBox));
-    ClickButton(ControlOf(dialog, ids::kEscapeBox));  // checked by default: now off
+    ClickButton(ControlOf(dialog, ids::kEscapeBox));            // checked by default: now off
+    ClickButton(ControlOf(dialog, ids::kKeepOutOfHistoryBox));  // checked by default: now off
+    ClickButton(ControlOf(dialog, ids::kKeepListBox));
     CloseDialog(dialog, ids::kOkButton, "OK");
 
     Settings expected;
@@ -170,6 +194,8 @@ void SettingsOkWritesAllKeysAndAppliesAtOnce(const ScenarioContext& context) {
     expected.paste_return = 1;
     expected.list_loop = 1;
     expected.escape_sequence = 0;
+    expected.keep_out_of_history = 0;
+    expected.keep_list = 1;
     RequireSettingsFile(app, expected);
 
     // The new combination and the new ListLoop work at once: forward twice, then wrap.

@@ -14,9 +14,10 @@ std::string Trim(const std::string& text) {
 
 }  // namespace
 
-const std::array<const char*, 12> kSettingKeys = {
-    "ModBackward", "ModCurrent", "ModForward", "ModPaste",       "KeyBackward", "KeyCurrent",
-    "KeyForward",  "KeyPaste",   "ListLoop",   "EscapeSequence", "PasteMode",   "PasteReturn"};
+const std::array<const char*, 15> kSettingKeys = {
+    "ModBackward", "ModCurrent",  "ModForward", "ModPaste",         "KeyBackward",
+    "KeyCurrent",  "KeyForward",  "KeyPaste",   "ListLoop",         "EscapeSequence",
+    "PasteMode",   "PasteReturn", "TypeText",   "KeepOutOfHistory", "KeepList"};
 
 std::map<std::string, int> ToKeyValues(const Settings& settings) {
     return {{"ModBackward", settings.backward.modifiers},
@@ -30,7 +31,10 @@ std::map<std::string, int> ToKeyValues(const Settings& settings) {
             {"ListLoop", settings.list_loop},
             {"EscapeSequence", settings.escape_sequence},
             {"PasteMode", settings.paste_mode},
-            {"PasteReturn", settings.paste_return}};
+            {"PasteReturn", settings.paste_return},
+            {"TypeText", settings.type_text},
+            {"KeepOutOfHistory", settings.keep_out_of_history},
+            {"KeepList", settings.keep_list}};
 }
 
 void WriteSettingsFile(const std::wstring& path, const Settings& settings) {

@@ -17,7 +17,7 @@ struct KeyCombination {
     int key = 0;        // virtual-key code
 };
 
-// The program's twelve settings, with its defaults.
+// The program's settings, with its defaults.
 struct Settings {
     KeyCombination backward;
     KeyCombination current;
@@ -27,10 +27,13 @@ struct Settings {
     int escape_sequence = 1;
     int paste_mode = 0;  // 0 Ctrl+V, 1 Shift+Insert, -1 none
     int paste_return = 0;
+    int type_text = 0;
+    int keep_out_of_history = 1;
+    int keep_list = 0;
 };
 
 // The key names in the file, in the order the program's record lists them.
-extern const std::array<const char*, 12> kSettingKeys;
+extern const std::array<const char*, 15> kSettingKeys;
 std::map<std::string, int> ToKeyValues(const Settings& settings);
 
 void WriteSettingsFile(const std::wstring& path, const Settings& settings);

@@ -118,13 +118,18 @@ scenario_key_settings_dialog_writes_the_file_and_takes_effect() {
     keys +F8 50 -F8
     # The Ctrl box of the same row: design (168, 96).
     click_in "設定" 176 104 || return
+    # "リストを保存", in the band below: design (248, 288).
+    click_in "設定" 256 296 || return
     # OK: design (264, 232), 81 x 25.
     click_in "設定" 304 244 || return
     wait_for "dialog closed" no 3 is_visible "設定"
     local ini="$XDG_CONFIG_HOME/rinkabo/rinkabo.ini"
     wait_for "file written" "KeyForward=119" 2 bash -c "grep -a KeyForward '$ini' | tr -d '\r'"
     expect_eq "mask written" "ModForward=2" "$(grep -a ModForward "$ini" | tr -d '\r')"
-    expect_eq "all twelve keys" 12 "$(grep -c = "$ini")"
+    expect_eq "every key" 15 "$(grep -c = "$ini")"
+    expect_eq "the list kept" "KeepList=1" "$(grep -a KeepList "$ini" | tr -d '\r')"
+    expect_eq "out of histories by default" "KeepOutOfHistory=1" \
+        "$(grep -a KeepOutOfHistory "$ini" | tr -d '\r')"
     press F8
     wait_for "F8 alone does nothing" x1 1 clipboard
     press Control_L F8

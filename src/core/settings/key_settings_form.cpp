@@ -44,6 +44,10 @@ KeySettingsForm FillKeySettingsForm(const Settings& settings) {
     form.chkReturn = settings.PasteReturn > 0 ? 1 : 0;
     form.chkLoop = settings.ListLoop > 0 ? 1 : 0;
     form.chkEscape = settings.EscapeSequence > 0 ? 1 : 0;
+    // The later options are on for any value but 0, as their users read them.
+    form.chkTypeText = settings.TypeText != 0 ? 1 : 0;
+    form.chkKeepOutOfHistory = settings.KeepOutOfHistory != 0 ? 1 : 0;
+    form.chkKeepList = settings.KeepList != 0 ? 1 : 0;
     return form;
 }
 
@@ -60,6 +64,9 @@ void StoreKeySettingsForm(const KeySettingsForm& form, Settings& settings) {
     settings.EscapeSequence = form.chkEscape;
     settings.PasteMode = form.lstPaste >= 0 ? form.lstPaste : -1;
     settings.PasteReturn = form.chkReturn;
+    settings.TypeText = form.chkTypeText;
+    settings.KeepOutOfHistory = form.chkKeepOutOfHistory;
+    settings.KeepList = form.chkKeepList;
 }
 
 std::u16string RecordedKeyText(int virtualKey) {

@@ -17,6 +17,9 @@ inline constexpr std::array<const char16_t*, 2> kPasteMethods = {u"Ctrl + V", u"
 inline constexpr char16_t kPasteReturnCaption[] = u"最後に改行";
 inline constexpr char16_t kListLoopCaption[] = u"リスト順はループ";
 inline constexpr char16_t kEscapeCaption[] = u"エスケープシーケンス処理";
+inline constexpr char16_t kTypeTextCaption[] = u"文字として入力";
+inline constexpr char16_t kKeepOutOfHistoryCaption[] = u"履歴に残さない";
+inline constexpr char16_t kKeepListCaption[] = u"リストを保存";
 inline constexpr char16_t kOkCaption[] = u"OK";
 inline constexpr char16_t kCancelCaption[] = u"キャンセル";
 
@@ -32,6 +35,9 @@ struct KeySettingsForm {
     int chkReturn = 0;
     int chkLoop = 0;
     int chkEscape = 0;
+    int chkTypeText = 0;
+    int chkKeepOutOfHistory = 0;
+    int chkKeepList = 0;
 };
 
 // The dialog's controls as loaded from the settings: bits 0..2 of each mask, the decimal key

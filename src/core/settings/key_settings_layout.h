@@ -8,7 +8,7 @@
 namespace rinkabo {
 
 inline constexpr int kKeySettingsDesignWidth = 353;
-inline constexpr int kKeySettingsDesignHeight = 291;
+inline constexpr int kKeySettingsDesignHeight = 315;
 
 // One control of the key settings dialog. `index` numbers the controls of a kind: the row of a
 // label or key box, chkSys(i) for a modifier box, 0 OK and 1 Cancel for a button.
@@ -22,7 +22,10 @@ struct KeySettingsControl {
         ReturnBox,
         LoopBox,
         EscapeBox,
-        Button
+        Button,
+        TypeTextBox,
+        KeepOutOfHistoryBox,
+        KeepListBox
     };
     Kind kind;
     int index;

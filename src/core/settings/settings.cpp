@@ -5,7 +5,8 @@ namespace rinkabo {
 bool Settings::operator==(const Settings& other) const {
     return Mod == other.Mod && Key == other.Key && ListLoop == other.ListLoop &&
            EscapeSequence == other.EscapeSequence && PasteMode == other.PasteMode &&
-           PasteReturn == other.PasteReturn;
+           PasteReturn == other.PasteReturn && TypeText == other.TypeText &&
+           KeepOutOfHistory == other.KeepOutOfHistory && KeepList == other.KeepList;
 }
 
 std::int32_t& FieldAt(Settings& settings, int index) {
@@ -20,8 +21,14 @@ std::int32_t& FieldAt(Settings& settings, int index) {
             return settings.EscapeSequence;
         case 10:
             return settings.PasteMode;
-        default:
+        case 11:
             return settings.PasteReturn;
+        case 12:
+            return settings.TypeText;
+        case 13:
+            return settings.KeepOutOfHistory;
+        default:
+            return settings.KeepList;
     }
 }
 

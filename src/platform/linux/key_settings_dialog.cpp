@@ -66,6 +66,9 @@ struct Controls {
     QCheckBox* chkReturn = nullptr;
     QCheckBox* chkLoop = nullptr;
     QCheckBox* chkEscape = nullptr;
+    QCheckBox* chkTypeText = nullptr;
+    QCheckBox* chkKeepOutOfHistory = nullptr;
+    QCheckBox* chkKeepList = nullptr;
     std::array<QPushButton*, 2> command{};
 };
 
@@ -98,6 +101,12 @@ QWidget* CreateControl(const KeySettingsControl& item, QDialog& dialog, Controls
             return controls.chkLoop = new QCheckBox(Q(item.caption), &dialog);
         case Kind::EscapeBox:
             return controls.chkEscape = new QCheckBox(Q(item.caption), &dialog);
+        case Kind::TypeTextBox:
+            return controls.chkTypeText = new QCheckBox(Q(item.caption), &dialog);
+        case Kind::KeepOutOfHistoryBox:
+            return controls.chkKeepOutOfHistory = new QCheckBox(Q(item.caption), &dialog);
+        case Kind::KeepListBox:
+            return controls.chkKeepList = new QCheckBox(Q(item.caption), &dialog);
         case Kind::Button: {
             auto* button = new QPushButton(Q(item.caption), &dialog);
             button->setAutoDefault(false);
@@ -117,6 +126,9 @@ void FillControls(const Controls& c, const KeySettingsForm& form) {
     c.chkReturn->setChecked(form.chkReturn != 0);
     c.chkLoop->setChecked(form.chkLoop != 0);
     c.chkEscape->setChecked(form.chkEscape != 0);
+    c.chkTypeText->setChecked(form.chkTypeText != 0);
+    c.chkKeepOutOfHistory->setChecked(form.chkKeepOutOfHistory != 0);
+    c.chkKeepList->setChecked(form.chkKeepList != 0);
 }
 
 KeySettingsForm ReadControls(const Controls& c) {
@@ -131,6 +143,9 @@ KeySettingsForm ReadControls(const Controls& c) {
     form.chkReturn = c.chkReturn->isChecked();
     form.chkLoop = c.chkLoop->isChecked();
     form.chkEscape = c.chkEscape->isChecked();
+    form.chkTypeText = c.chkTypeText->isChecked();
+    form.chkKeepOutOfHistory = c.chkKeepOutOfHistory->isChecked();
+    form.chkKeepList = c.chkKeepList->isChecked();
     return form;
 }
 

@@ -25,6 +25,9 @@ constexpr int kPasteMethodListId = 2030;
 constexpr int kPasteReturnBoxId = 2031;
 constexpr int kListLoopBoxId = 2032;
 constexpr int kEscapeBoxId = 2033;
+constexpr int kTypeTextBoxId = 2034;
+constexpr int kKeepOutOfHistoryBoxId = 2035;
+constexpr int kKeepListBoxId = 2036;
 constexpr int kOkButtonId = 2040;
 constexpr int kCancelButtonId = 2041;
 constexpr int kFirstLabelId = 2050;  // Label1(i)
@@ -71,6 +74,12 @@ ControlClass ClassOf(const rinkabo::KeySettingsControl& control) {
             return {L"BUTTON", kCheckBox, 0, kListLoopBoxId};
         case Kind::EscapeBox:
             return {L"BUTTON", kCheckBox, 0, kEscapeBoxId};
+        case Kind::TypeTextBox:
+            return {L"BUTTON", kCheckBox, 0, kTypeTextBoxId};
+        case Kind::KeepOutOfHistoryBox:
+            return {L"BUTTON", kCheckBox, 0, kKeepOutOfHistoryBoxId};
+        case Kind::KeepListBox:
+            return {L"BUTTON", kCheckBox, 0, kKeepListBoxId};
         case Kind::Button:
             return {L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0,
                     control.index == 0 ? kOkButtonId : kCancelButtonId};
@@ -135,6 +144,9 @@ void FillControls(HWND dialog, const KeySettingsForm& form) {
     SetCheck(dialog, kPasteReturnBoxId, form.chkReturn);
     SetCheck(dialog, kListLoopBoxId, form.chkLoop);
     SetCheck(dialog, kEscapeBoxId, form.chkEscape);
+    SetCheck(dialog, kTypeTextBoxId, form.chkTypeText);
+    SetCheck(dialog, kKeepOutOfHistoryBoxId, form.chkKeepOutOfHistory);
+    SetCheck(dialog, kKeepListBoxId, form.chkKeepList);
 }
 
 KeySettingsForm ReadControls(HWND dialog) {
@@ -151,6 +163,9 @@ KeySettingsForm ReadControls(HWND dialog) {
     form.chkReturn = CheckValue(dialog, kPasteReturnBoxId);
     form.chkLoop = CheckValue(dialog, kListLoopBoxId);
     form.chkEscape = CheckValue(dialog, kEscapeBoxId);
+    form.chkTypeText = CheckValue(dialog, kTypeTextBoxId);
+    form.chkKeepOutOfHistory = CheckValue(dialog, kKeepOutOfHistoryBoxId);
+    form.chkKeepList = CheckValue(dialog, kKeepListBoxId);
     return form;
 }
 
