@@ -25,26 +25,10 @@ screenshot=$out_dir/demo.png
 
 # shellcheck source-path=SCRIPTDIR/..
 . "$repo/tests/e2e/wine_session.sh"
-wine_session_env "$out_dir/demo-prefix"
-unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/rinkabo-demo.XXXXXX")
-# shellcheck disable=SC2317  # called by the trap
-cleanup() {
-    stop_wine_session
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-start_xvfb "$work" || exit 1
-# A server left by an interrupted demo would still serve its vanished display.
-if [ -d "$WINEPREFIX" ]; then wineserver -k >/dev/null 2>&1; fi
-if [ ! -f "$WINEPREFIX/.rinkabo-ready" ]; then
-    echo "demo: making the Wine prefix $WINEPREFIX (once, about 10 s)"
+if [ ! -f "$out_dir/demo-prefix/.rinkabo-ready" ]; then
+    echo "demo: making the Wine prefix $out_dir/demo-prefix (once, about 10 s)"
 fi
-prepare_prefix reuse "$work" || { echo "demo: cannot make the Wine prefix" >&2; exit 1; }
-keep_wineserver
+begin_wine_session "$out_dir/demo-prefix" demo reuse || exit 1
 
 # The driver leaves notepad and rinkabo.exe open so that the screenshot shows them; they
 # inherit its output, so it goes to a file (a pipe would stay open as long as they run).

@@ -34,25 +34,9 @@ done
 
 # shellcheck source-path=SCRIPTDIR/../..
 . "$repo/tests/e2e/wine_session.sh"
-wine_session_env "$build/bench-prefix"
-unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/rinkabo-bench.XXXXXX")
-# shellcheck disable=SC2317  # called by the trap
-cleanup() {
-    stop_wine_session
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-start_xvfb "$work" || exit 1
-# A server left by an interrupted run would still serve its vanished display.
-if [ -d "$WINEPREFIX" ]; then wineserver -k >/dev/null 2>&1; fi
 mode=reuse
 [ "${RINKABO_BENCH_FRESH:-0}" = 1 ] && mode=fresh
-prepare_prefix "$mode" "$work" || { echo "run_bench: cannot make the Wine prefix" >&2; exit 1; }
-keep_wineserver
+begin_wine_session "$build/bench-prefix" bench "$mode" || exit 1
 
 # The whole run's limit only ends a hang; each measurement has its own, shorter one. The soak
 # takes about half a second per press.

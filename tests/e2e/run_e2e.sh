@@ -25,30 +25,15 @@ screenshot=$out_dir/e2e-last.png
 
 # shellcheck source-path=SCRIPTDIR
 . "$here/wine_session.sh"
-wine_session_env "$out_dir/e2e-prefix"
-# Keep the run away from the caller's desktop session, if any.
-unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
-
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 seconds_since() {
     local ms=$(($(now_ms) - $1))
     printf '%d.%d' $((ms / 1000)) $((ms % 1000 / 100))
 }
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/rinkabo-e2e.XXXXXX")
-# shellcheck disable=SC2317  # called by the trap
-cleanup() {
-    stop_wine_session
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
 rm -f "$screenshot"
 started=$(now_ms)
-start_xvfb "$work" || exit 1
-prepare_prefix fresh "$work" || { echo "run_e2e: cannot make the Wine prefix" >&2; exit 1; }
-keep_wineserver
+begin_wine_session "$out_dir/e2e-prefix" e2e fresh || exit 1
 echo "run_e2e: display $DISPLAY, fresh prefix in $(seconds_since "$started") s" >&2
 
 prepared=$(now_ms)

@@ -1,7 +1,7 @@
 # shellcheck shell=bash
-# Shared by tests/e2e/run_e2e.sh, scripts/demo.sh and scripts/run.sh: the environment, the
-# private Xvfb display and the Wine prefix in which rinkabo.exe runs. Source it; it only
-# defines functions.
+# Shared by tests/e2e/run_e2e.sh, scripts/demo.sh and bench/windows/run_bench.sh: the
+# environment, the private Xvfb display and the Wine prefix in which rinkabo.exe runs. Source
+# it; it only defines functions.
 
 # Wine settings for a prefix folder ($1). Only 64-bit Windows programs run here; the Japanese
 # locale gives the ANSI code page 932 that the program's texts need.
@@ -82,4 +82,27 @@ stop_wine_session() {
         wait "$XVFB_PID" 2>/dev/null
         XVFB_PID=
     fi
+}
+
+# The whole session of a script: Wine settings for the prefix $1, a scratch folder in $work
+# (named after $2) removed on exit with every process of the session, Xvfb, and the prefix
+# made ready ($3: "fresh" or "reuse") with its wineserver kept running.
+begin_wine_session() {
+    local prefix=$1 tag=$2 mode=$3
+    wine_session_env "$prefix"
+    # Keep the run away from the caller's desktop session, if any.
+    unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
+    work=$(mktemp -d "${TMPDIR:-/tmp}/rinkabo-$tag.XXXXXX")
+    # shellcheck disable=SC2317  # called by the trap
+    end_wine_session() {
+        stop_wine_session
+        rm -rf "$work"
+    }
+    trap end_wine_session EXIT
+    trap 'exit 130' INT TERM
+    start_xvfb "$work" || return 1
+    # A server left by an interrupted run would still serve its vanished display.
+    if [ -d "$WINEPREFIX" ]; then wineserver -k >/dev/null 2>&1; fi
+    prepare_prefix "$mode" "$work" || { echo "$tag: cannot make the Wine prefix" >&2; return 1; }
+    keep_wineserver
 }
