@@ -6,8 +6,11 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "editor/list_file.h"
 #include "editor/modal_hold.h"
 #include "engine/clipboard.h"
 #include "engine/entry_list.h"
@@ -16,6 +19,7 @@
 #include "engine/retrying_clipboard.h"
 #include "keyboard/key_io.h"
 #include "keyboard/key_poller.h"
+#include "text/text_file.h"
 #include "tray/tray_shell.h"
 
 namespace rinkabo::testing {
@@ -242,6 +246,57 @@ class ClockedInjector : public RecordingInjector {
 
   private:
     ScriptedOfferPort& port_;
+};
+
+// Files by full path; a read returns at most the bytes asked for, like the platform's. `reads`
+// records each read as its path and the bytes asked for.
+class FakeFileSource : public FileSource {
+  public:
+    std::map<std::u16string, FileRead> files;
+    std::vector<std::pair<std::u16string, std::size_t>> reads;
+
+    void Put(const std::u16string& path, const std::string& bytes) {
+        files[path] = FileRead{FileReadStatus::Read, bytes, bytes.size()};
+    }
+    FileRead ReadStart(const std::u16string& path, std::size_t maxBytes) override {
+        reads.emplace_back(path, maxBytes);
+        const auto found = files.find(path);
+        if (found == files.end()) return FileRead{FileReadStatus::Missing, {}, 0};
+        FileRead read = found->second;
+        if (read.bytes.size() > maxBytes) read.bytes.resize(maxBytes);
+        return read;
+    }
+};
+
+// CP932 for the characters the tests use: ASCII, half-width katakana and a few double-byte
+// characters; any other double-byte character has no counterpart. `calls` records the bytes
+// of each conversion.
+class TableCp932Decoder : public Cp932Decoder {
+  public:
+    std::vector<std::string> calls;
+
+    bool Decode(std::string_view bytes, std::u16string& text) override {
+        static const std::map<std::string, char16_t> table = {
+            {"\x83\x4A", u'カ'}, {"\x83\x69", u'ナ'}, {"\x8A\xBF", u'漢'},
+            {"\x8E\x9A", u'字'}, {"\x81\x60", u'～'}, {"\x87\x40", u'①'},
+        };
+        calls.emplace_back(bytes);
+        text.clear();
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            const auto byte = static_cast<unsigned char>(bytes[i]);
+            if (byte < 0x80) {
+                text += static_cast<char16_t>(byte);
+            } else if (byte >= 0xA1 && byte <= 0xDF) {
+                text += static_cast<char16_t>(0xFF61 + (byte - 0xA1));
+            } else {
+                const auto found = table.find(std::string(bytes.substr(i, 2)));
+                if (found == table.end()) return false;
+                text += found->second;
+                ++i;
+            }
+        }
+        return true;
+    }
 };
 
 }  // namespace rinkabo::testing

@@ -53,5 +53,29 @@ TEST(EditorRequest, MalformedRequestsAreRefused) {
     EXPECT_FALSE(IsEditorRequestFor(request.data(), request.size(), u""));
 }
 
+TEST(EditorRequest, CarriesTheFilesOfTheSecondStartAsGiven) {
+    const std::vector<std::u16string> files = {u"C:\\Users\\u\\リスト.txt", u"d:/lower/b.TXT"};
+    const std::vector<std::uint8_t> request =
+        EditorRequestBytes(u"c:/tools/rinkabo/rinkabo.ini", files);
+    const auto parsed = ParseEditorRequest(request.data(), request.size(), kPath);
+    ASSERT_TRUE(parsed.has_value());
+    EXPECT_EQ(*parsed, files);  // only the settings path is normalised
+    EXPECT_FALSE(ParseEditorRequest(request.data(), request.size(), u"C:\\Other\\rinkabo.ini"));
+
+    const std::vector<std::uint8_t> plain = EditorRequestBytes(kPath);
+    const auto none = ParseEditorRequest(plain.data(), plain.size(), kPath);
+    ASSERT_TRUE(none.has_value());
+    EXPECT_TRUE(none->empty());
+
+    // An empty file name, anywhere, makes the request malformed.
+    for (const std::vector<std::u16string>& bad :
+         {std::vector<std::u16string>{u""}, std::vector<std::u16string>{u"a", u""},
+          std::vector<std::u16string>{u"", u"a"}}) {
+        const std::vector<std::uint8_t> bytes = EditorRequestBytes(kPath, bad);
+        EXPECT_FALSE(ParseEditorRequest(bytes.data(), bytes.size(), kPath)) << bad.size();
+        EXPECT_FALSE(IsEditorRequestFor(bytes.data(), bytes.size(), kPath)) << bad.size();
+    }
+}
+
 }  // namespace
 }  // namespace rinkabo

@@ -70,9 +70,9 @@ void RinkaboApp::WriteSettings(const Settings& settings) const {
     WriteSettingsFile(settings_path(), settings);
 }
 
-void RinkaboApp::Start() {
+void RinkaboApp::Start(const std::wstring& arguments) {
     const std::vector<HWND> icons_before = TrayIcons();
-    process_ = ChildProcess::Launch(exe_path(), L"", folder_);
+    process_ = ChildProcess::Launch(exe_path(), arguments, folder_);
     tray_window_ = WaitForTopLevel(pid(), ids::kTrayClass, nullptr, false, kStartTimeoutMs);
     Require(tray_window_ != nullptr, "no RinkaboTray window appeared after the start");
     editor_ = WaitForTopLevel(pid(), ids::kEditorClass, nullptr, false, kWindowTimeoutMs);

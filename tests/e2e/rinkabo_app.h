@@ -23,8 +23,9 @@ class RinkaboApp {
     std::wstring exe_path() const { return folder_ + L"\\rinkabo.exe"; }
     std::wstring settings_path() const { return folder_ + L"\\rinkabo.ini"; }
     void WriteSettings(const Settings& settings) const;
-    // Starts the program and waits for its hidden windows and its tray icon.
-    void Start();
+    // Starts the program (with `arguments` on its command line) and waits for its hidden
+    // windows and its tray icon.
+    void Start(const std::wstring& arguments = L"");
 
     DWORD pid() const { return process_.pid(); }
     const ChildProcess& process() const { return process_; }

@@ -97,4 +97,11 @@ void SettingsDialogTabOrderWrapsBothWays(const ScenarioContext& context);
 // scenarios_layout.cpp
 void EditorLayoutFollowsUserResize(const ScenarioContext& context);
 
+// scenarios_files.cpp
+void FilesInEachEncodingOpenFromTheCommandLine(const ScenarioContext& context);
+void FilesSecondStartHandsItsFileToTheRunningCopy(const ScenarioContext& context);
+void FilesDroppedOntoTheEditor(const ScenarioContext& context);
+void FilesTooLargeFillWhatFitsAndSaySo(const ScenarioContext& context);
+void FilesThatCannotBeTakenLeaveListAndText(const ScenarioContext& context);
+
 }  // namespace e2e

@@ -55,6 +55,13 @@ const std::vector<Scenario>& AllScenarios() {
         {"two_starts_at_once_leave_one_copy", TwoStartsAtOnceLeaveOneCopy},
         {"copies_in_other_folders_are_independent", CopiesInOtherFoldersAreIndependent},
         {"western_code_page_tip_reads_right", WesternCodePageTipReadsRight},
+        {"files_in_each_encoding_open_from_the_command_line",
+         FilesInEachEncodingOpenFromTheCommandLine},
+        {"files_second_start_hands_its_file_to_the_running_copy",
+         FilesSecondStartHandsItsFileToTheRunningCopy},
+        {"files_dropped_onto_the_editor", FilesDroppedOntoTheEditor},
+        {"files_too_large_fill_what_fits_and_say_so", FilesTooLargeFillWhatFitsAndSaySo},
+        {"files_that_cannot_be_taken_leave_list_and_text", FilesThatCannotBeTakenLeaveListAndText},
     };
     return scenarios;
 }

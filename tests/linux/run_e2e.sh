@@ -238,6 +238,9 @@ scenario_wayland_session_is_said_and_the_editor_and_tray_work() {
     wait_for "clipboard after import" one 2 clipboard
 }
 
+# shellcheck source-path=SCRIPTDIR
+. "$here/scenarios_files.sh"
+
 # ---- runner --------------------------------------------------------------------------------
 
 mapfile -t all < <(declare -F | awk '{print $3}' | grep '^scenario_')

@@ -84,10 +84,10 @@ write_settings() {  # lines of the Rinkabo section
     { printf '[Rinkabo]\r\n'; printf '%s\r\n' "$@"; } >"$XDG_CONFIG_HOME/rinkabo/rinkabo.ini"
 }
 
-start_rinkabo() {
+start_rinkabo() {  # [arguments of the program...]
     TIP_LOG="$X11_SESSION_DIR/tips.log"
     : >"$TIP_LOG"
-    RINKABO_TIP_LOG="$TIP_LOG" "$RINKABO" >"$X11_SESSION_DIR/rinkabo.log" 2>&1 &
+    RINKABO_TIP_LOG="$TIP_LOG" "$RINKABO" "$@" >"$X11_SESSION_DIR/rinkabo.log" 2>&1 &
     RINKABO_PID=$!
     wait_for "the tray icon" "ok" 5 tray_ready || return 1
 }

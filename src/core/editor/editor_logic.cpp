@@ -8,6 +8,11 @@ void EditorLogic::OnImport() {
     ImportList(window_.Text(), list_);
 }
 
+void EditorLogic::FillAndImport(const std::u16string& text) {
+    window_.SetText(text);
+    ImportList(window_.Text(), list_);
+}
+
 void EditorLogic::OnClear() {
     if (window_.AskYesNo(kClearQuestion) == kAnswerYes) window_.SetText(u"");
 }

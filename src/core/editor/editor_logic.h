@@ -35,6 +35,9 @@ class EditorLogic {
 
     void OnStepButton(int index) { list_.StepAndCopy(index); }
     void OnImport();
+    // Puts `text` (CR LF line ends) into the text box and imports what the box then holds, as
+    // a paste into the box followed by "<<取込" would.
+    void FillAndImport(const std::u16string& text);
     void OnClear();
     void OnListClick() { list_.StepAndCopy(Current); }
     void OnKeyDown(int keyCode);

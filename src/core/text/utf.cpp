@@ -120,4 +120,24 @@ std::u16string FromUtf8(std::string_view text) {
     return out;
 }
 
+std::size_t ValidUtf8Length(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t start = i;
+        const auto byte = static_cast<unsigned char>(text[i]);
+        ++i;
+        if (byte < 0x80) continue;
+        const LeadByte lead = ClassifyLead(byte);
+        if (lead.continuationCount < 0) return std::string_view::npos;
+        for (int taken = 0; taken < lead.continuationCount; ++taken, ++i) {
+            if (i == text.size()) return start;
+            const auto next = static_cast<unsigned char>(text[i]);
+            const unsigned char min = taken == 0 ? lead.secondMin : 0x80;
+            const unsigned char max = taken == 0 ? lead.secondMax : 0xBF;
+            if (next < min || next > max) return std::string_view::npos;
+        }
+    }
+    return text.size();
+}
+
 }  // namespace rinkabo

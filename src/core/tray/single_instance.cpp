@@ -29,9 +29,16 @@ std::u16string InstanceKey(const std::u16string& settingsPath) {
     return key;
 }
 
-std::vector<std::uint8_t> EditorRequestBytes(const std::u16string& settingsPath) {
+std::vector<std::uint8_t> EditorRequestBytes(const std::u16string& settingsPath,
+                                             const std::vector<std::u16string>& files) {
+    std::u16string units = NormalisedSettingsPath(settingsPath);
+    for (const std::u16string& file : files) {
+        units += u'\0';
+        units += file;
+    }
     std::vector<std::uint8_t> bytes;
-    for (const char16_t unit : NormalisedSettingsPath(settingsPath)) {
+    bytes.reserve(units.size() * 2);
+    for (const char16_t unit : units) {
         const unsigned value = unit;
         bytes.push_back(static_cast<std::uint8_t>(value & 0xFFu));
         bytes.push_back(static_cast<std::uint8_t>(value >> 8u));
@@ -39,11 +46,33 @@ std::vector<std::uint8_t> EditorRequestBytes(const std::u16string& settingsPath)
     return bytes;
 }
 
+std::optional<std::vector<std::u16string>> ParseEditorRequest(
+    const std::uint8_t* bytes, std::size_t size, const std::u16string& ownSettingsPath) {
+    if (bytes == nullptr || size == 0 || size % 2 != 0) return std::nullopt;
+    std::u16string units;
+    units.reserve(size / 2);
+    for (std::size_t i = 0; i < size; i += 2) {
+        units += static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8u));
+    }
+    std::vector<std::u16string> parts;
+    std::size_t start = 0;
+    for (std::size_t end = units.find(u'\0'); end != std::u16string::npos;
+         end = units.find(u'\0', start)) {
+        parts.push_back(units.substr(start, end - start));
+        start = end + 1;
+    }
+    parts.push_back(units.substr(start));
+    const std::u16string own = NormalisedSettingsPath(ownSettingsPath);
+    if (own.empty() || parts.front() != own) return std::nullopt;
+    if (std::any_of(parts.begin() + 1, parts.end(), [](const auto& p) { return p.empty(); })) {
+        return std::nullopt;
+    }
+    return std::vector<std::u16string>(parts.begin() + 1, parts.end());
+}
+
 bool IsEditorRequestFor(const std::uint8_t* bytes, std::size_t size,
                         const std::u16string& ownSettingsPath) {
-    if (bytes == nullptr || size == 0 || size % 2 != 0) return false;
-    const std::vector<std::uint8_t> own = EditorRequestBytes(ownSettingsPath);
-    return own.size() == size && std::equal(own.begin(), own.end(), bytes);
+    return ParseEditorRequest(bytes, size, ownSettingsPath).has_value();
 }
 
 }  // namespace rinkabo

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,12 +23,19 @@ std::u16string InstanceKey(const std::u16string& settingsPath);
 // Tags the request among the messages that the running copy's window may receive.
 inline constexpr std::uint32_t kEditorRequestTag = 0x52424B45;  // "RBKE"
 
-// The request of a second copy: the normalised settings path, UTF-16 little-endian, with no
+// The request of a second copy: the normalised settings path, then for each file that the
+// second copy was given a NUL and the file's full path as given; UTF-16 little-endian, with no
 // terminating 0.
-std::vector<std::uint8_t> EditorRequestBytes(const std::u16string& settingsPath);
+std::vector<std::uint8_t> EditorRequestBytes(const std::u16string& settingsPath,
+                                             const std::vector<std::u16string>& files = {});
 
-// True when `bytes` is a request for the settings file `ownSettingsPath`, in any spelling
-// that normalises alike. Anything else (odd length, empty, another path) is not.
+// The files of a request for the settings file `ownSettingsPath` (in any spelling that
+// normalises alike); nothing when `bytes` are not such a request (odd length, empty, another
+// path, an empty file name).
+std::optional<std::vector<std::u16string>> ParseEditorRequest(
+    const std::uint8_t* bytes, std::size_t size, const std::u16string& ownSettingsPath);
+
+// True when `bytes` are a request for the settings file `ownSettingsPath`.
 bool IsEditorRequestFor(const std::uint8_t* bytes, std::size_t size,
                         const std::u16string& ownSettingsPath);
 

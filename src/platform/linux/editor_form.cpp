@@ -1,9 +1,14 @@
 #include "editor_form.h"
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTimer>
+
+#include <cstdio>
 
 #include "keyboard/keysym_map.h"
 #include "layout/dpi_scale.h"
@@ -36,6 +41,14 @@ EditorForm::EditorForm(rinkabo::EntryList& list, QtListDisplay& display, const Q
       clear_(new QPushButton(Q(rinkabo::kClearCaption), this)) {
     setWindowTitle(Q(rinkabo::kEditorCaption));
     setWindowIcon(icon);
+    fileOpener_ = std::make_unique<rinkabo::ListFileOpener>(
+        fileSource_, cp932_, *logic_, [this](const rinkabo::ListFileOpener::Notice& notice) {
+            std::fprintf(stderr, "rinkabo: %s\n", Q(notice.text).toUtf8().constData());
+            QMessageBox box(notice.warning ? QMessageBox::Warning : QMessageBox::Information,
+                            QStringLiteral("Rinkabo"), Q(notice.text), QMessageBox::Ok, this);
+            box.exec();
+        });
+    setAcceptDrops(true);
 
     // Positions are design pixels at 96 DPI, scaled like the fonts.
     const int dpi = screen() != nullptr ? qRound(screen()->logicalDotsPerInchY()) : 96;
@@ -62,6 +75,7 @@ EditorForm::EditorForm(rinkabo::EntryList& list, QtListDisplay& display, const Q
     for (std::size_t i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
     // Key preview: Esc reaches the window from every control.
     for (QWidget* control : order) control->installEventFilter(this);
+    text_->viewport()->installEventFilter(this);
 
     display_.Attach(list_);
     display_.SetClickHandler([this] { logic_->OnListClick(); });
@@ -81,6 +95,10 @@ void EditorForm::ShowAndActivate() {
 
 void EditorForm::FocusText() {
     text_->setFocus(Qt::OtherFocusReason);
+}
+
+void EditorForm::OpenFiles(const std::vector<std::u16string>& paths) {
+    fileOpener_->Open(paths);
 }
 
 std::u16string EditorForm::Text() {
@@ -108,6 +126,7 @@ int EditorForm::AskYesNo(const std::u16string& question) {
 }
 
 bool EditorForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == text_->viewport() && HandleFileDrag(event)) return true;
     if (event->type() == QEvent::KeyPress) {
         // Seen before the control, which still gets the key.
         logic_->OnKeyDown(VirtualKeyOf(static_cast<QKeyEvent*>(event)));
@@ -130,6 +149,35 @@ void EditorForm::resizeEvent(QResizeEvent* event) {
     rinkabo::ResizeEditor(layout_, width(), height(), isMinimized());
     ApplyLayout();
     QWidget::resizeEvent(event);
+}
+
+void EditorForm::dragEnterEvent(QDragEnterEvent* event) {
+    if (!HandleFileDrag(event)) QWidget::dragEnterEvent(event);
+}
+
+void EditorForm::dragMoveEvent(QDragMoveEvent* event) {
+    if (!HandleFileDrag(event)) QWidget::dragMoveEvent(event);
+}
+
+void EditorForm::dropEvent(QDropEvent* event) {
+    if (!HandleFileDrag(event)) QWidget::dropEvent(event);
+}
+
+bool EditorForm::HandleFileDrag(QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) {
+        return false;
+    }
+    auto* drag = static_cast<QDropEvent*>(event);
+    const std::vector<std::u16string> files = DroppedFiles(drag->mimeData());
+    if (files.empty()) return false;
+    drag->setDropAction(Qt::CopyAction);
+    drag->accept();
+    if (type == QEvent::Drop) {
+        // After the drop has been answered: the source is not kept waiting on a message box.
+        QTimer::singleShot(0, this, [this, files] { OpenFiles(files); });
+    }
+    return true;
 }
 
 void EditorForm::ApplyLayout() {

@@ -7,11 +7,15 @@
 
 #include <array>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "editor/editor_layout.h"
 #include "editor/editor_logic.h"
+#include "editor/list_file.h"
 #include "engine/entry_list.h"
 #include "qt_list_display.h"
+#include "qt_list_file.h"
 
 // The list editor window: the source text, the list that shows the entries, the stepping,
 // import and clear buttons, placed at the design positions. Closing it only hides it; the
@@ -23,6 +27,9 @@ class EditorForm : public QWidget, public rinkabo::EditorWindow {
 
     void ShowAndActivate();
     void FocusText();
+    // A list file dropped or named on the command line: the first of `paths` fills the text
+    // box and is imported; anything to tell comes in a message box (and on stderr).
+    void OpenFiles(const std::vector<std::u16string>& paths);
 
     // rinkabo::EditorWindow
     std::u16string Text() override;
@@ -35,13 +42,22 @@ class EditorForm : public QWidget, public rinkabo::EditorWindow {
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     void ApplyLayout();
     void KeepWithinLimit();
+    // Drag and drop events of the window and of the text box, which takes dropped text itself
+    // but leaves dropped files to the window. True when the event was a drop of files.
+    bool HandleFileDrag(QEvent* event);
 
     QtListDisplay& display_;
     std::unique_ptr<rinkabo::EditorLogic> logic_;
+    QtFileSource fileSource_;
+    IconvCp932Decoder cp932_;
+    std::unique_ptr<rinkabo::ListFileOpener> fileOpener_;
     rinkabo::EditorLayout layout_;
     QPlainTextEdit* text_;
     QListWidget* list_;

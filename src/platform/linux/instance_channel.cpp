@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -24,6 +25,8 @@ namespace {
 // How long a later start looks for the running copy, which may itself be starting.
 constexpr int kHandOverTimeoutMs = 3000;
 constexpr int kAnswerTimeoutMs = 2000;
+// No request is longer: a settings path and the paths of the files of one start.
+constexpr std::size_t kMaxRequestBytes = 1 << 20;
 
 QString ChannelBase(const std::u16string& settingsPath) {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
@@ -50,17 +53,19 @@ bool SendAll(int fd, const std::uint8_t* data, std::size_t size) {
     return true;
 }
 
-void AskRunningCopy(const std::string& socketPath, const std::u16string& settingsPath) {
+void AskRunningCopy(const std::string& socketPath, const std::u16string& settingsPath,
+                    const std::vector<std::u16string>& files) {
     sockaddr_un address;
     if (!SocketAddress(socketPath, address)) return;
-    const std::vector<std::uint8_t> request = rinkabo::EditorRequestBytes(settingsPath);
+    const std::vector<std::uint8_t> request = rinkabo::EditorRequestBytes(settingsPath, files);
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(kHandOverTimeoutMs);
     while (std::chrono::steady_clock::now() < deadline) {
         const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (fd < 0) return;
         if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
-            if (SendAll(fd, request.data(), request.size())) {
+            // The end of the stream ends the request.
+            if (SendAll(fd, request.data(), request.size()) && shutdown(fd, SHUT_WR) == 0) {
                 pollfd answer{fd, POLLIN, 0};
                 poll(&answer, 1, kAnswerTimeoutMs);
             }
@@ -83,7 +88,7 @@ InstanceChannel::~InstanceChannel() {
 }
 
 bool InstanceChannel::Claim(const std::u16string& settingsPath,
-                            std::function<void()> onSecondStart) {
+                            const std::vector<std::u16string>& files, SecondStart onSecondStart) {
     settingsPath_ = settingsPath;
     onSecondStart_ = std::move(onSecondStart);
     const QString base = ChannelBase(settingsPath);
@@ -92,7 +97,7 @@ bool InstanceChannel::Claim(const std::u16string& settingsPath,
     // Held for the life of the copy: stale only once its process is gone, never by age.
     lock_->setStaleLockTime(0);
     if (!lock_->tryLock(0)) {
-        AskRunningCopy(socketPath_, settingsPath);
+        AskRunningCopy(socketPath_, settingsPath, files);
         return false;
     }
     sockaddr_un address;
@@ -128,29 +133,29 @@ void InstanceChannel::Accept() {
 }
 
 void InstanceChannel::Read(Caller* caller) {
-    // The request is the normalised path; the caller sends it at once and waits for a byte.
-    const std::size_t expected = rinkabo::EditorRequestBytes(settingsPath_).size();
-    char buffer[512];
+    // The caller sends the request at once, closes its side and waits for a byte.
+    char buffer[4096];
+    bool ended = false;
     for (;;) {
         const ssize_t got = recv(caller->fd, buffer, sizeof buffer, 0);
         if (got > 0) {
             caller->bytes.insert(caller->bytes.end(), buffer, buffer + got);
-            if (caller->bytes.size() > expected) break;  // longer than any request for us
+            if (caller->bytes.size() > kMaxRequestBytes) break;  // longer than any request
             continue;
         }
-        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) &&
-            caller->bytes.size() < expected) {
-            return;  // more to come
-        }
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;  // more to come
+        ended = got == 0;
         break;
     }
-    const bool forUs =
-        rinkabo::IsEditorRequestFor(reinterpret_cast<const std::uint8_t*>(caller->bytes.data()),
-                                    caller->bytes.size(), settingsPath_);
-    const std::uint8_t answer = forUs ? '1' : '0';
+    const std::optional<std::vector<std::u16string>> files =
+        ended ? rinkabo::ParseEditorRequest(
+                    reinterpret_cast<const std::uint8_t*>(caller->bytes.data()),
+                    caller->bytes.size(), settingsPath_)
+              : std::nullopt;
+    const std::uint8_t answer = files ? '1' : '0';
     SendAll(caller->fd, &answer, 1);
     Drop(caller);
-    if (forUs && onSecondStart_) onSecondStart_();
+    if (files && onSecondStart_) onSecondStart_(*files);
 }
 
 void InstanceChannel::Drop(Caller* caller) {

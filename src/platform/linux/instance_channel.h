@@ -19,10 +19,14 @@ class InstanceChannel {
     InstanceChannel& operator=(const InstanceChannel&) = delete;
     ~InstanceChannel();
 
+    using SecondStart = std::function<void(const std::vector<std::u16string>& files)>;
+
     // True when no other copy uses `settingsPath`: this copy then answers later starts by
-    // calling `onSecondStart`. False when another copy runs; it has been asked to bring its
-    // editor up (or did not answer within a few seconds).
-    bool Claim(const std::u16string& settingsPath, std::function<void()> onSecondStart);
+    // calling `onSecondStart` with the files each was given. False when another copy runs; it
+    // has been asked to bring its editor up and open `files` (full paths), or did not answer
+    // within a few seconds.
+    bool Claim(const std::u16string& settingsPath, const std::vector<std::u16string>& files,
+               SecondStart onSecondStart);
 
   private:
     struct Caller {
@@ -35,7 +39,7 @@ class InstanceChannel {
     void Drop(Caller* caller);
 
     std::u16string settingsPath_;
-    std::function<void()> onSecondStart_;
+    SecondStart onSecondStart_;
     std::unique_ptr<QLockFile> lock_;
     std::string socketPath_;
     int listener_ = -1;

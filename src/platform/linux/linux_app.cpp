@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "key_settings_dialog.h"
+#include "qt_list_file.h"
 #include "qt_text.h"
 #include "settings/settings_file.h"
 #include "settings/settings_location.h"
@@ -106,6 +107,10 @@ bool LinuxApp::Start() {
         Tell(kNoTrayMessage);
         controller_.OpenEditor();
     }
+    if (!startFiles_.empty()) {
+        // Opened from the event loop, as a later start's files are, with the editor up.
+        QTimer::singleShot(0, [this, files = startFiles_] { OnSecondStart(files); });
+    }
     return true;
 }
 
@@ -117,18 +122,26 @@ std::u16string LinuxApp::SettingsFile() const {
 }
 
 bool LinuxApp::ClaimSettingsFile() {
-    return instance_.Claim(SettingsFile(), [this] { OnSecondStart(); });
+    // Full paths: the running copy works in another folder.
+    startFiles_ = CommandLineFiles();
+    return instance_.Claim(SettingsFile(), startFiles_,
+                           [this](const std::vector<std::u16string>& files) {
+                               // From the event loop, not inside the socket's notification.
+                               QTimer::singleShot(0, [this, files] { OnSecondStart(files); });
+                           });
 }
 
-void LinuxApp::OnSecondStart() {
+void LinuxApp::OnSecondStart(const std::vector<std::u16string>& files) {
     if (shuttingDown_) return;
     if (keySettings_ != nullptr) {
         // The modal dialog comes forward instead of the editor it holds up.
         keySettings_->raise();
         keySettings_->activateWindow();
-        return;
+    } else {
+        controller_.OnSecondStart();
     }
-    controller_.OnSecondStart();
+    // The list file is opened also while a modal window is up; its message then shows over it.
+    if (!files.empty() && editor_ != nullptr) editor_->OpenFiles(files);
 }
 
 void LinuxApp::SaveSettings() {

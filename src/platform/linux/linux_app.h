@@ -6,6 +6,8 @@
 #include <QTimer>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "editor_form.h"
 #include "engine/entry_list.h"
@@ -64,7 +66,7 @@ class LinuxApp : public rinkabo::WindowServices {
 
     void OnTrayActivated(QSystemTrayIcon::ActivationReason reason);
     void SaveSettings();
-    void OnSecondStart();
+    void OnSecondStart(const std::vector<std::u16string>& files);
     std::u16string SettingsFile() const;
 
     rinkabo::Settings settings_;
@@ -103,4 +105,6 @@ class LinuxApp : public rinkabo::WindowServices {
     QTimer tipTimer_;
     QWidget* keySettings_ = nullptr;
     bool shuttingDown_ = false;
+    // The files named on this start's command line, opened once the program runs.
+    std::vector<std::u16string> startFiles_;
 };

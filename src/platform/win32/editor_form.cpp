@@ -1,5 +1,7 @@
 #include "editor_form.h"
 
+#include <shellapi.h>
+
 #include "ui_font.h"
 #include "wide_text.h"
 #include "window_text.h"
@@ -28,6 +30,12 @@ bool EditorForm::Create(HINSTANCE instance, HICON icon, rinkabo::EntryList& list
     instance_ = instance;
     display_ = &display;
     logic_ = std::make_unique<rinkabo::EditorLogic>(*this, list);
+    fileOpener_ = std::make_unique<rinkabo::ListFileOpener>(
+        fileSource_, cp932_, *logic_, [this](const rinkabo::ListFileOpener::Notice& notice) {
+            MessageBoxW(
+                window_, Wide(notice.text).c_str(), kMessageCaption,
+                static_cast<UINT>(MB_OK | (notice.warning ? MB_ICONWARNING : MB_ICONINFORMATION)));
+        });
 
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
@@ -50,6 +58,7 @@ bool EditorForm::Create(HINSTANCE instance, HICON icon, rinkabo::EntryList& list
                         kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT, bounds.right - bounds.left,
                         bounds.bottom - bounds.top, nullptr, nullptr, instance, this);
     if (window_ == nullptr) return false;
+    DragAcceptFiles(window_, TRUE);
     display.Attach(list_);
     display.SetClickHandler([this] { logic_->OnListClick(); });
     return true;
@@ -78,6 +87,10 @@ void EditorForm::Show() {
 
 void EditorForm::FocusText() {
     if (text_ != nullptr) SetFocus(text_);
+}
+
+void EditorForm::OpenFiles(const std::vector<std::u16string>& paths) {
+    if (window_ != nullptr) fileOpener_->Open(paths);
 }
 
 bool EditorForm::PreTranslate(MSG& message) {
@@ -144,6 +157,12 @@ LRESULT EditorForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             // The multi-line text box asks for the next control on Tab, as in a dialog.
             MoveFocus(wParam, lParam);
             return 0;
+        case WM_DROPFILES: {
+            const std::vector<std::u16string> files = DroppedFiles(reinterpret_cast<HDROP>(wParam));
+            // A disabled window takes no drop from the shell; nor does it from anyone else.
+            if (IsWindowEnabled(window_)) OpenFiles(files);
+            return 0;
+        }
         case WM_CLOSE:
             // The user's close (button, system menu, Alt+F4) only hides the window.
             logic_->OnQueryUnload(rinkabo::kUnloadByUser);

@@ -4,12 +4,16 @@
 
 #include <array>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "editor/editor_layout.h"
 #include "editor/editor_logic.h"
+#include "editor/list_file.h"
 #include "editor/modal_hold.h"
 #include "engine/entry_list.h"
 #include "win32_list_display.h"
+#include "win32_list_file.h"
 #include "window_binding.h"
 
 // The list editor window: the source text, the list that shows the entries, the stepping,
@@ -38,6 +42,9 @@ class EditorForm : public rinkabo::EditorWindow, private rinkabo::ModalOwner {
     bool Visible() const;
     void Show();
     void FocusText();
+    // A list file dropped or named on the command line: the first of `paths` fills the text
+    // box and is imported; anything to tell comes in a message box.
+    void OpenFiles(const std::vector<std::u16string>& paths);
     // Around a modal window that is not the editor's own (the key settings dialog): the
     // editor stays disabled until it and the editor's own question have both closed.
     void BeginModal() { modalHold_.Begin(); }
@@ -81,6 +88,9 @@ class EditorForm : public rinkabo::EditorWindow, private rinkabo::ModalOwner {
     HFONT font_ = nullptr;
     Win32ListDisplay* display_ = nullptr;
     std::unique_ptr<rinkabo::EditorLogic> logic_;
+    Win32FileSource fileSource_;
+    Win32Cp932Decoder cp932_;
+    std::unique_ptr<rinkabo::ListFileOpener> fileOpener_;
     rinkabo::EditorLayout layout_;
     rinkabo::ModalHold modalHold_{*this};
 };

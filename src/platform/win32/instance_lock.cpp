@@ -73,8 +73,8 @@ bool InstanceLock::Acquire(const std::u16string& comparablePath) {
 }
 
 bool HandOverToRunningCopy(const wchar_t* trayClass, const std::u16string& comparablePath,
-                           DWORD timeoutMs) {
-    const std::vector<std::uint8_t> request = rinkabo::EditorRequestBytes(comparablePath);
+                           const std::vector<std::u16string>& files, DWORD timeoutMs) {
+    const std::vector<std::uint8_t> request = rinkabo::EditorRequestBytes(comparablePath, files);
     const ULONGLONG deadline = GetTickCount64() + timeoutMs;
     for (;;) {
         if (AskTrayWindows(trayClass, request)) return true;
@@ -83,8 +83,9 @@ bool HandOverToRunningCopy(const wchar_t* trayClass, const std::u16string& compa
     }
 }
 
-bool IsEditorRequest(const COPYDATASTRUCT* data, const std::u16string& comparablePath) {
-    return data != nullptr && data->dwData == rinkabo::kEditorRequestTag &&
-           rinkabo::IsEditorRequestFor(static_cast<const std::uint8_t*>(data->lpData), data->cbData,
+std::optional<std::vector<std::u16string>> EditorRequestFiles(
+    const COPYDATASTRUCT* data, const std::u16string& comparablePath) {
+    if (data == nullptr || data->dwData != rinkabo::kEditorRequestTag) return std::nullopt;
+    return rinkabo::ParseEditorRequest(static_cast<const std::uint8_t*>(data->lpData), data->cbData,
                                        comparablePath);
 }

@@ -2,7 +2,9 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 // One running copy per settings file (see tray/single_instance.h): a named mutex marks the
 // file as in use, and a second copy hands over to the first through its tray window.
@@ -27,10 +29,13 @@ class InstanceLock {
     HANDLE mutex_ = nullptr;
 };
 
-// Asks the copy that runs with the same settings file to bring its editor up, retrying for
-// up to `timeoutMs` while that copy is still starting. True when a copy took the request.
+// Asks the copy that runs with the same settings file to bring its editor up and open `files`
+// (full paths), retrying for up to `timeoutMs` while that copy is still starting. True when a
+// copy took the request.
 bool HandOverToRunningCopy(const wchar_t* trayClass, const std::u16string& comparablePath,
-                           DWORD timeoutMs);
+                           const std::vector<std::u16string>& files, DWORD timeoutMs);
 
-// For the running copy: whether a WM_COPYDATA is a second copy's request for this file.
-bool IsEditorRequest(const COPYDATASTRUCT* data, const std::u16string& comparablePath);
+// For the running copy: the files of a WM_COPYDATA that is a second copy's request for this
+// settings file; nothing when it is not such a request.
+std::optional<std::vector<std::u16string>> EditorRequestFiles(const COPYDATASTRUCT* data,
+                                                              const std::u16string& comparablePath);

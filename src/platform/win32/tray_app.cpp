@@ -5,6 +5,7 @@
 #include "resources/resource.h"
 #include "settings/settings_file.h"
 #include "wide_text.h"
+#include "win32_list_file.h"
 
 namespace {
 constexpr UINT_PTR kTipTimerId = 1;
@@ -19,12 +20,19 @@ constexpr DWORD kHandOverTimeoutMs = 3000;
 
 int TrayApp::Run() {
     comparableSettingsPath_ = ComparableSettingsPath(SettingsFile());
+    // Full paths: the running copy works in another folder.
+    const std::vector<std::u16string> files = CommandLineFiles();
     if (!instanceLock_.Acquire(comparableSettingsPath_)) {
         // Two copies on one settings file would both act on every combination.
-        HandOverToRunningCopy(kClassName, comparableSettingsPath_, kHandOverTimeoutMs);
+        HandOverToRunningCopy(kClassName, comparableSettingsPath_, files, kHandOverTimeoutMs);
         return 0;
     }
     if (!Startup()) return 1;
+    if (!files.empty()) {
+        // Opened from the message loop, as a later start's files are, with the editor up.
+        pendingFiles_.push_back(files);
+        PostMessageW(window_, kSecondStartMessage, 0, 0);
+    }
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         if (editor_.PreTranslate(message)) continue;
@@ -123,6 +131,17 @@ void TrayApp::SaveSettings() {
 
 void TrayApp::OnSecondStart() {
     if (shuttingDown_) return;
+    std::vector<std::u16string> files;
+    if (!pendingFiles_.empty()) {
+        files = std::move(pendingFiles_.front());
+        pendingFiles_.pop_front();
+    }
+    BringUpEditor();
+    // The list file is opened also while a modal window is up; its message then shows over it.
+    if (!files.empty()) editor_.OpenFiles(files);
+}
+
+void TrayApp::BringUpEditor() {
     // While a modal window is open (the key settings dialog, the editor's question), that
     // window comes forward instead of the editor it disables.
     HWND modal = nullptr;
@@ -225,13 +244,15 @@ LRESULT TrayApp::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case kSecondStartMessage:
             OnSecondStart();
             return 0;
-        case WM_COPYDATA:
-            if (shuttingDown_ || !IsEditorRequest(reinterpret_cast<const COPYDATASTRUCT*>(lParam),
-                                                  comparableSettingsPath_)) {
-                return FALSE;
-            }
+        case WM_COPYDATA: {
+            if (shuttingDown_) return FALSE;
+            std::optional<std::vector<std::u16string>> files = EditorRequestFiles(
+                reinterpret_cast<const COPYDATASTRUCT*>(lParam), comparableSettingsPath_);
+            if (!files) return FALSE;
+            pendingFiles_.push_back(std::move(*files));
             PostMessageW(window_, kSecondStartMessage, 0, 0);
             return TRUE;
+        }
         case WM_CLOSE:
             // What a polite end-task sends. A poll that waits inside a paste answers sent
             // messages; the exit then waits until that poll is done.

@@ -2,6 +2,10 @@
 
 #include <windows.h>
 
+#include <deque>
+#include <string>
+#include <vector>
+
 #include "editor_form.h"
 #include "engine/entry_list.h"
 #include "instance_lock.h"
@@ -59,6 +63,8 @@ class TrayApp : public rinkabo::WindowServices {
     bool ClipboardReadyForPaste();
     void SaveSettings();
     void OnSecondStart();
+    // The editor up in front, or the modal window that holds it up.
+    void BringUpEditor();
     std::u16string SettingsFile() const;
 
     HINSTANCE instance_;
@@ -71,6 +77,8 @@ class TrayApp : public rinkabo::WindowServices {
     bool polling_ = false;
     bool keySettingsOpen_ = false;
     std::u16string comparableSettingsPath_;
+    // Files of this start and of later starts, opened in turn from the message loop.
+    std::deque<std::vector<std::u16string>> pendingFiles_;
     InstanceLock instanceLock_;
 
     rinkabo::Settings settings_;
