@@ -55,6 +55,12 @@ const std::vector<Scenario>& AllScenarios() {
         {"two_starts_at_once_leave_one_copy", TwoStartsAtOnceLeaveOneCopy},
         {"copies_in_other_folders_are_independent", CopiesInOtherFoldersAreIndependent},
         {"western_code_page_tip_reads_right", WesternCodePageTipReadsRight},
+        {"keep_out_of_history_on_skips_a_history_client", KeepOutOfHistoryOnSkipsAHistoryClient},
+        {"keep_out_of_history_off_lets_a_history_client_record",
+         KeepOutOfHistoryOffLetsAHistoryClientRecord},
+        {"keep_list_survives_a_restart", KeepListSurvivesARestart},
+        {"keep_list_damaged_file_gives_a_message", KeepListDamagedFileGivesAMessage},
+        {"keep_list_off_writes_nothing", KeepListOffWritesNothing},
     };
     return scenarios;
 }
