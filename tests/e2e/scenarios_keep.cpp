@@ -152,11 +152,23 @@ void RequireRestored(const RinkaboApp& app, const std::wstring& text,
 
 void KeepOutOfHistoryOnSkipsAHistoryClient(const ScenarioContext& context) {
     const std::vector<std::wstring> seen = StepAndPasteUnderAHistory(context, 1);
-    Require(!seen.empty(), "the history client saw no clipboard change at all");
+    // The driver's own markers (MarkClipboard) are recorded; every change of the program's
+    // carries all three formats.
+    int skipped = 0;
     for (const std::wstring& line : seen) {
-        Require(line == L"X:111", "the history client saw " + Joined(seen) +
-                                      "instead of only changes marked to be skipped");
+        if (line.rfind(L"T:", 0) == 0) {
+            for (const wchar_t* text : {L"一行目", L"二行目", L"三行目"}) {
+                Require(!Recorded({line}, text),
+                        "the history client recorded " + Utf8(text) + ": " + Joined(seen));
+            }
+            continue;
+        }
+        Require(line == L"X:111", "the history client saw a change without all three formats: " +
+                                      Joined(seen));
+        ++skipped;
     }
+    Require(skipped >= 4, "the history client saw too few of the program's changes: " +
+                              Joined(seen));
 }
 
 void KeepOutOfHistoryOffLetsAHistoryClientRecord(const ScenarioContext& context) {
