@@ -62,7 +62,8 @@ std::vector<std::wstring> StepAndPasteUnderAHistory(const ScenarioContext& conte
     SettleAfterFocusChange();
 
     MarkClipboard();
-    PressCombination(static_cast<unsigned>(settings.forward.modifiers), static_cast<BYTE>(settings.forward.key));
+    PressCombination(static_cast<unsigned>(settings.forward.modifiers),
+                     static_cast<BYTE>(settings.forward.key));
     WaitForClipboard(L"二行目", "the forward step");
     const std::vector<std::optional<DWORD>> formats = HistoryFormatsNow();
     for (std::size_t i = 0; i < formats.size(); ++i) {
@@ -79,11 +80,13 @@ std::vector<std::wstring> StepAndPasteUnderAHistory(const ScenarioContext& conte
     // The paste offers the entry with its text promised; the target still gets it.
     Notepad notepad;
     notepad.Focus();
-    PressCombination(static_cast<unsigned>(settings.paste.modifiers), static_cast<BYTE>(settings.paste.key));
+    PressCombination(static_cast<unsigned>(settings.paste.modifiers),
+                     static_cast<BYTE>(settings.paste.key));
     notepad.WaitForText(L"二行目", "notepad after the paste");
     RequireSelection(app, 2, "after the paste");
     WaitForClipboard(L"三行目", "after the paste");
-    PressCombination(static_cast<unsigned>(settings.backward.modifiers), static_cast<BYTE>(settings.backward.key));
+    PressCombination(static_cast<unsigned>(settings.backward.modifiers),
+                     static_cast<BYTE>(settings.backward.key));
     WaitForClipboard(L"二行目", "the backward step");
     Sleep(300);  // the client reads each change a moment after it
     return history.Lines();
@@ -106,7 +109,8 @@ std::string ReadBytes(const std::wstring& path) {
     std::string bytes;
     char buffer[4096];
     DWORD got = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
+    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0)
+        bytes.append(buffer, got);
     CloseHandle(file);
     return bytes;
 }
@@ -115,10 +119,10 @@ void WriteBytes(const std::wstring& path, const std::string& bytes) {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     DWORD written = 0;
-    const bool ok = file != INVALID_HANDLE_VALUE &&
-                    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written,
-                              nullptr) &&
-                    written == bytes.size();
+    const bool ok =
+        file != INVALID_HANDLE_VALUE &&
+        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+        written == bytes.size();
     if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
     Require(ok, "cannot write " + Utf8(path));
 }
@@ -163,12 +167,12 @@ void KeepOutOfHistoryOnSkipsAHistoryClient(const ScenarioContext& context) {
             }
             continue;
         }
-        Require(line == L"X:111", "the history client saw a change without all three formats: " +
-                                      Joined(seen));
+        Require(line == L"X:111",
+                "the history client saw a change without all three formats: " + Joined(seen));
         ++skipped;
     }
-    Require(skipped >= 4, "the history client saw too few of the program's changes: " +
-                              Joined(seen));
+    Require(skipped >= 4,
+            "the history client saw too few of the program's changes: " + Joined(seen));
 }
 
 void KeepOutOfHistoryOffLetsAHistoryClientRecord(const ScenarioContext& context) {
@@ -199,7 +203,8 @@ void KeepListSurvivesARestart(const ScenarioContext& context) {
     WaitForClipboard(L"二行目", "after \"↓\"");
     PressEscIn(app, app.text_box());
     SettleAfterFocusChange();
-    PressCombination(static_cast<unsigned>(settings.forward.modifiers), static_cast<BYTE>(settings.forward.key));
+    PressCombination(static_cast<unsigned>(settings.forward.modifiers),
+                     static_cast<BYTE>(settings.forward.key));
     WaitForClipboard(L"三行目", "after the forward combination");
     ExitThroughMenu(app);
 

@@ -49,7 +49,8 @@ void OnClipboardUpdate(HWND window) {
         }
     }
     CloseClipboard();
-    if (!line.empty()) SendMessageW(g_list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+    if (!line.empty())
+        SendMessageW(g_list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
 }
 
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -75,13 +76,13 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     windowClass.lpszClassName = e2e::kHistoryClientClass;
     RegisterClassW(&windowClass);
     // Shown, so that the driver finds it as it finds the other helpers; it never takes focus.
-    HWND window = CreateWindowExW(WS_EX_NOACTIVATE, e2e::kHistoryClientClass, L"history",
-                                  WS_OVERLAPPEDWINDOW, 600, 0, 300, 200, nullptr, nullptr,
-                                  instance, nullptr);
+    HWND window =
+        CreateWindowExW(WS_EX_NOACTIVATE, e2e::kHistoryClientClass, L"history", WS_OVERLAPPEDWINDOW,
+                        600, 0, 300, 200, nullptr, nullptr, instance, nullptr);
     if (window == nullptr) return 1;
-    g_list = CreateWindowExW(0, L"LISTBOX", L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, 0, 290,
-                             160, window, reinterpret_cast<HMENU>(e2e::kHistoryClientListId),
-                             instance, nullptr);
+    g_list = CreateWindowExW(0, L"LISTBOX", L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, 0, 290, 160,
+                             window, reinterpret_cast<HMENU>(e2e::kHistoryClientListId), instance,
+                             nullptr);
     if (g_list == nullptr || !AddClipboardFormatListener(window)) return 1;
     ShowWindow(window, SW_SHOWNOACTIVATE);
     MSG message;
