@@ -17,6 +17,7 @@
 #include "engine/list_display.h"
 #include "engine/paste_hand_over.h"
 #include "engine/retrying_clipboard.h"
+#include "keep/list_keeper.h"
 #include "keyboard/key_io.h"
 #include "keyboard/key_poller.h"
 #include "text/text_file.h"
@@ -295,6 +296,47 @@ class TableCp932Decoder : public Cp932Decoder {
                 ++i;
             }
         }
+        return true;
+    }
+};
+
+// Files by path, as the kept list reaches them. Writes fail while `failWrites`; a path in
+// `unreadable` exists but cannot be read. `replaces` counts the writes that went through.
+class FakeKeptListFile : public KeptListFile {
+  public:
+    std::map<std::u16string, std::string> files;
+    std::vector<std::u16string> unreadable;
+    bool failWrites = false;
+    bool failRemoves = false;
+    int replaces = 0;
+    int reads = 0;
+
+    ReadResult Read(const std::u16string& path, std::string& bytes) override {
+        ++reads;
+        if (std::find(unreadable.begin(), unreadable.end(), path) != unreadable.end()) {
+            return ReadResult::Failed;
+        }
+        const auto it = files.find(path);
+        if (it == files.end()) return ReadResult::Missing;
+        bytes = it->second;
+        return ReadResult::Read;
+    }
+    bool Replace(const std::u16string& path, const std::string& bytes) override {
+        if (failWrites) return false;
+        ++replaces;
+        files[path] = bytes;
+        return true;
+    }
+    bool Remove(const std::u16string& path) override {
+        if (failRemoves && files.count(path) != 0) return false;
+        files.erase(path);
+        return true;
+    }
+    bool Move(const std::u16string& from, const std::u16string& to) override {
+        const auto it = files.find(from);
+        if (it == files.end()) return false;
+        files[to] = it->second;
+        files.erase(from);
         return true;
     }
 };

@@ -94,6 +94,13 @@ void EditorTabOrderWrapsBothWays(const ScenarioContext& context);
 void EditorKeepsFocusedControlAcrossDeactivation(const ScenarioContext& context);
 void SettingsDialogTabOrderWrapsBothWays(const ScenarioContext& context);
 
+// scenarios_keep.cpp
+void KeepOutOfHistoryOnSkipsAHistoryClient(const ScenarioContext& context);
+void KeepOutOfHistoryOffLetsAHistoryClientRecord(const ScenarioContext& context);
+void KeepListSurvivesARestart(const ScenarioContext& context);
+void KeepListDamagedFileGivesAMessage(const ScenarioContext& context);
+void KeepListOffWritesNothing(const ScenarioContext& context);
+
 // scenarios_layout.cpp
 void EditorLayoutFollowsUserResize(const ScenarioContext& context);
 

@@ -62,6 +62,12 @@ const std::vector<Scenario>& AllScenarios() {
         {"files_dropped_onto_the_editor", FilesDroppedOntoTheEditor},
         {"files_too_large_fill_what_fits_and_say_so", FilesTooLargeFillWhatFitsAndSaySo},
         {"files_that_cannot_be_taken_leave_list_and_text", FilesThatCannotBeTakenLeaveListAndText},
+        {"keep_out_of_history_on_skips_a_history_client", KeepOutOfHistoryOnSkipsAHistoryClient},
+        {"keep_out_of_history_off_lets_a_history_client_record",
+         KeepOutOfHistoryOffLetsAHistoryClientRecord},
+        {"keep_list_survives_a_restart", KeepListSurvivesARestart},
+        {"keep_list_damaged_file_gives_a_message", KeepListDamagedFileGivesAMessage},
+        {"keep_list_off_writes_nothing", KeepListOffWritesNothing},
     };
     return scenarios;
 }

@@ -238,6 +238,104 @@ scenario_wayland_session_is_said_and_the_editor_and_tray_work() {
     wait_for "clipboard after import" one 2 clipboard
 }
 
+scenario_keep_out_of_history_hint_on_every_write_and_the_paste_still_works() {
+    write_settings ModPaste=0 KeyPaste=120 PasteMode=0 KeyForward=117 ModForward=0
+    # The hint is checked as offered: CopyQ 6.4, Debian 12's, keeps such lines all the same.
+    start_rinkabo || return
+    import_lines $'秘密その一\nsecret two\nsecret three' || return
+    wait_for "first line" "秘密その一" 2 clipboard || return
+    wait_for "the hint among the targets" yes 2 \
+        sh -c 'xclip -o -selection clipboard -t TARGETS | grep -qx x-kde-passwordManagerHint && echo yes'
+    expect_eq "the hint's data" secret "$(xclip -o -selection clipboard -t x-kde-passwordManagerHint)"
+    xdotool key Escape
+    press F6
+    wait_for "forward" "secret two" 2 clipboard
+    expect_eq "the hint after a step" secret "$(xclip -o -selection clipboard -t x-kde-passwordManagerHint)"
+    start_target || return
+    press F9
+    wait_for "the paste with the hint on" "secret two|" 3 target_text
+    wait_for "stepped on by the paste" "secret three" 2 clipboard
+    stop_programs
+    # Off: the text alone, as before.
+    write_settings KeyForward=117 ModForward=0 KeepOutOfHistory=0
+    start_rinkabo || return
+    import_lines $'open one\nopen two' || return
+    wait_for "first line with the hint off" "open one" 2 clipboard || return
+    xdotool key Escape
+    press F6
+    wait_for "forward with the hint off" "open two" 2 clipboard
+    xclip -o -selection clipboard -t TARGETS | grep -qx x-kde-passwordManagerHint &&
+        fail "the hint is offered with KeepOutOfHistory=0"
+}
+
+list_file() { echo "$XDG_CONFIG_HOME/rinkabo/rinkabo.list"; }
+
+# Ends the program through its menu and waits for it.
+exit_through_menu() {
+    tray_menu 2 || return 1
+    local i
+    for i in $(seq 60); do kill -0 "$RINKABO_PID" 2>/dev/null || break; sleep 0.05; done
+    kill -0 "$RINKABO_PID" 2>/dev/null && { fail "still running after 終了"; return 1; }
+    wait "$RINKABO_PID"
+    RINKABO_PID=
+}
+
+# The editor's text, copied out of it with Ctrl+A, Ctrl+C.
+editor_text() {
+    click_tray 1 || return 1
+    wait_for "editor shown" yes 3 is_visible "内容編集" || return 1
+    keys +Control_L 30 +a 30 -a 30 +c 30 -c 30 -Control_L
+    sleep 0.2
+    xclip -o -selection clipboard
+}
+
+scenario_keep_list_survives_a_restart() {
+    write_settings KeepList=1 KeyForward=117 ModForward=0 KeyBackward=116 ModBackward=0
+    start_rinkabo || return
+    import_lines $'一行目\n\ntwo\nthree\nfour' || return
+    wait_for "first line" "一行目" 2 clipboard || return
+    xdotool key Escape
+    press F6
+    wait_for "forward" two 2 clipboard
+    press F6
+    wait_for "forward again" three 2 clipboard
+    exit_through_menu || return
+    [ -f "$(list_file)" ] || { fail "no rinkabo.list beside rinkabo.ini"; return; }
+    start_rinkabo || return
+    wait_for "the kept entry back on the clipboard" three 3 clipboard
+    wait_for "the kept position in the tip" "3/4 - three" 2 last_tip
+    press F5
+    wait_for "stepping on from the kept position" two 2 clipboard
+    expect_eq "the editor's text" $'一行目\n\ntwo\nthree\nfour' "$(editor_text)"
+    [ -e "$(list_file).tmp" ] && fail "a temporary file was left behind"
+    expect_eq "the file's mode" 600 "$(stat -c %a "$(list_file)")"
+}
+
+scenario_keep_list_damaged_file_is_said_and_the_list_starts_empty() {
+    write_settings KeepList=1
+    printf 'RinkaboList 1\nposition 0\nlength 90\n\ncut short' >"$(list_file)"
+    start_rinkabo || return
+    wait_for "the message" yes 3 is_visible Rinkabo
+    wait_for "the message on stderr" yes 2 sh -c "grep -q '壊れている' '$X11_SESSION_DIR/rinkabo.log' && echo yes"
+    wait_for "an empty list" "リストが生成されていません" 2 last_tip
+    [ -e "$(list_file)" ] && fail "the damaged file was left in place"
+    expect_eq "the damaged file kept aside" "cut short" "$(tail -c 9 "$(list_file).damaged")"
+}
+
+scenario_keep_list_off_writes_nothing() {
+    write_settings KeepList=0 KeyForward=117 ModForward=0
+    start_rinkabo || return
+    import_lines $'a\nb' || return
+    wait_for "first line" a 2 clipboard || return
+    xdotool key Escape
+    press F6
+    wait_for "forward" b 2 clipboard
+    exit_through_menu || return
+    local left
+    left=$(ls "$XDG_CONFIG_HOME/rinkabo")
+    expect_eq "the settings folder" rinkabo.ini "$left"
+}
+
 # shellcheck source-path=SCRIPTDIR
 . "$here/scenarios_files.sh"
 

@@ -32,6 +32,7 @@ void EntryList::StepAndCopy(ActionCode action) {
     clipboard_.SetText(settings_.EscapeSequence > 0 ? ExpandEscapes(raw) : raw);
     // A change of selection raises the list's click handler, which copies once more.
     display_.SetSelectedIndex(static_cast<std::int16_t>(next));
+    if (onChange_) onChange_(ListChange::Stepped);
 }
 
 void EntryList::Replace(std::size_t slotCount, const std::vector<std::u16string>& entries) {
@@ -45,6 +46,7 @@ void EntryList::Replace(std::size_t slotCount, const std::vector<std::u16string>
         display_.Append(entries[i]);
     }
     display_.EndUpdate();
+    if (onChange_) onChange_(ListChange::Replaced);
 }
 
 const std::u16string& EntryList::Text(std::int16_t index) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,9 @@
 namespace rinkabo {
 
 inline constexpr std::size_t kMaxEntries = 32767;
+
+// What changed in the list: its entries as a whole (an import), or its cursor by a step.
+enum class ListChange { Replaced, Stepped };
 
 // The imported entries and the display that shows them. The display's item count is the
 // number of entries and its selected index is the cursor; the texts keep at least one slot.
@@ -33,12 +37,17 @@ class EntryList {
     const std::u16string& Text(std::int16_t index) const;
     std::size_t SlotCount() const { return texts_.size(); }
     ListDisplay& Display() { return display_; }
+    // Runs after each Replace and after each StepAndCopy that acted.
+    void SetChangeHandler(std::function<void(ListChange)> handler) {
+        onChange_ = std::move(handler);
+    }
 
   private:
     ListDisplay& display_;
     Clipboard& clipboard_;
     const Settings& settings_;
     std::vector<std::u16string> texts_;
+    std::function<void(ListChange)> onChange_;
 };
 
 }  // namespace rinkabo

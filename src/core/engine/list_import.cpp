@@ -1,10 +1,16 @@
 #include "engine/list_import.h"
 
+#include <algorithm>
+
 #include "engine/text_utils.h"
 
 namespace rinkabo {
 
 void ImportList(const std::u16string& text, EntryList& list) {
+    ImportListAt(text, list, 0);
+}
+
+void ImportListAt(const std::u16string& text, EntryList& list, int position) {
     if (text.empty()) return;
 
     const std::vector<std::u16string> parts = SplitText(CollapseBlankLines(text), kCrLf);
@@ -15,7 +21,11 @@ void ImportList(const std::u16string& text, EntryList& list) {
     }
 
     list.Replace(parts.size(), entries);
-    if (list.Count() > 0) list.Display().SetSelectedIndex(0);
+    const int count = list.Count();
+    if (count > 0) {
+        list.Display().SetSelectedIndex(
+            static_cast<std::int16_t>(std::clamp(position, 0, count - 1)));
+    }
     list.StepAndCopy(Current);
 }
 

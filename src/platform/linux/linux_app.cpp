@@ -70,6 +70,14 @@ bool LinuxApp::Start() {
     // reads it; then the settings, the icon and last the keys.
     editor_ = std::make_unique<EditorForm>(list_, display_, icon_);
     rinkabo::LoadSettings(settings_, store_, SettingsFile());
+    clipboard_.SetKeepOutOfHistory(&settings_.KeepOutOfHistory);
+    // The list left at the last exit, before the icon and the keys can act on it.
+    list_.SetChangeHandler([this](rinkabo::ListChange change) { keeper_.OnListChanged(change); });
+    if (const std::u16string settingsPath = SettingsFile(); !settingsPath.empty()) {
+        keeper_.Start(rinkabo::KeptListPath(settingsPath), *editor_);
+    }
+    // A session that ends saves the list as the exit does.
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, [this] { keeper_.SaveAtExit(); });
 
     for (std::size_t i = 0; i < rinkabo::kTrayMenuItems.size(); ++i) {
         QObject::connect(menu_.addAction(Q(rinkabo::kTrayMenuItems[i])), &QAction::triggered,
@@ -144,6 +152,10 @@ void LinuxApp::OnSecondStart(const std::vector<std::u16string>& files) {
     if (!files.empty() && editor_ != nullptr) editor_->OpenFiles(files);
 }
 
+void LinuxApp::TellKeep(const std::u16string& message) {
+    Tell(Q(message));
+}
+
 void LinuxApp::SaveSettings() {
     const std::u16string path = SettingsFile();
     // The configuration folder may not exist yet: the file is created on the first OK.
@@ -187,7 +199,12 @@ void LinuxApp::PopupMenu() {
 
 void LinuxApp::ShowKeySettings() {
     ShowKeySettingsDialog(
-        settings_, [this] { SaveSettings(); }, [this](QWidget* dialog) { keySettings_ = dialog; });
+        settings_,
+        [this] {
+            SaveSettings();
+            keeper_.SettingsChanged();
+        },
+        [this](QWidget* dialog) { keySettings_ = dialog; });
 }
 
 void LinuxApp::Exit() {
@@ -197,6 +214,7 @@ void LinuxApp::Exit() {
     shuttingDown_ = true;
     tipTimer_.stop();
     handOffTimer_.stop();
+    keeper_.SaveAtExit();
     editor_.reset();
     tray_.Delete();
     keyboard_.Stop();

@@ -12,8 +12,10 @@
 #include "editor_form.h"
 #include "engine/entry_list.h"
 #include "instance_channel.h"
+#include "keep/list_keeper.h"
 #include "keyboard/key_watcher.h"
 #include "keyboard/paste_hand_off.h"
+#include "posix_kept_list_file.h"
 #include "qt_clipboard.h"
 #include "qt_list_display.h"
 #include "qt_tray_icon.h"
@@ -67,6 +69,7 @@ class LinuxApp : public rinkabo::WindowServices {
     void OnTrayActivated(QSystemTrayIcon::ActivationReason reason);
     void SaveSettings();
     void OnSecondStart(const std::vector<std::u16string>& files);
+    static void TellKeep(const std::u16string& message);
     std::u16string SettingsFile() const;
 
     rinkabo::Settings settings_;
@@ -95,6 +98,17 @@ class LinuxApp : public rinkabo::WindowServices {
     rinkabo::EntryList list_{display_, handOff_, settings_};
     std::unique_ptr<EditorForm> editor_;
     rinkabo::IniFileStore store_;
+    PosixKeptListFile keptFile_;
+    rinkabo::ListKeeper keeper_{
+        keptFile_, settings_, list_,
+        rinkabo::ListKeeper::Hooks{
+            [this] { return editor_ != nullptr ? editor_->Text() : std::u16string(); },
+            [](const std::u16string& message) { TellKeep(message); },
+            [this] {
+                QTimer::singleShot(0, &menu_, [this] {
+                    if (!shuttingDown_) keeper_.Flush();
+                });
+            }}};
     InstanceChannel instance_;
     QIcon icon_;
     QSystemTrayIcon trayIcon_;

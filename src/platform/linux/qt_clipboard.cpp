@@ -9,6 +9,9 @@
 
 namespace {
 
+// What password managers put beside a secret; clipboard managers then keep no copy of it.
+const QString kHistoryHintType = QStringLiteral("x-kde-passwordManagerHint");
+
 // Text on offer that tells when it is handed out: Qt's xcb clipboard renders the data for
 // each request through retrieveData.
 class ServedText : public QMimeData {
@@ -19,7 +22,8 @@ class ServedText : public QMimeData {
 
   protected:
     QVariant retrieveData(const QString& mimeType, QMetaType type) const override {
-        if (onRead_) {
+        // A manager asking for the hint has not read the text.
+        if (onRead_ && mimeType != kHistoryHintType) {
             // Queued: the answer to the requestor is still being built.
             QMetaObject::invokeMethod(qApp, onRead_, Qt::QueuedConnection);
         }
@@ -35,6 +39,9 @@ class ServedText : public QMimeData {
 void QtClipboard::SetText(const std::u16string& text) {
     QString plain = Q(text);
     plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QGuiApplication::clipboard()->setMimeData(new ServedText(plain, onRead_),
-                                              QClipboard::Clipboard);
+    auto* data = new ServedText(plain, onRead_);
+    if (keepOutOfHistory_ != nullptr && *keepOutOfHistory_ != 0) {
+        data->setData(kHistoryHintType, QByteArrayLiteral("secret"));
+    }
+    QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "engine/clipboard.h"
@@ -11,6 +12,12 @@ class QtClipboard : public rinkabo::Clipboard {
   public:
     explicit QtClipboard(std::function<void()> onRead) : onRead_(std::move(onRead)) {}
 
+    // While `*keepOutOfHistory` is not 0, the text goes out with the hint that clipboard
+    // managers honour to leave it out of their history.
+    void SetKeepOutOfHistory(const std::int32_t* keepOutOfHistory) {
+        keepOutOfHistory_ = keepOutOfHistory;
+    }
+
     // The next SetText replaces the offer in one step, and one always follows; dropping the
     // ownership in between would only show other programs an empty clipboard.
     void Clear() override {}
@@ -19,4 +26,5 @@ class QtClipboard : public rinkabo::Clipboard {
 
   private:
     std::function<void()> onRead_;
+    const std::int32_t* keepOutOfHistory_ = nullptr;
 };

@@ -75,6 +75,11 @@ bool TrayApp::Startup() {
     // reads it; then the settings, the icon and last the poller.
     if (!editor_.Create(instance_, icon_, list_, display_)) return false;
     rinkabo::LoadSettings(settings_, store_, SettingsFile());
+    clipboardDevice_.SetKeepOutOfHistory(&settings_.KeepOutOfHistory);
+    pasteOffer_.SetKeepOutOfHistory(&settings_.KeepOutOfHistory);
+    // The list left at the last exit, before the icon and the keys can act on it.
+    list_.SetChangeHandler([this](rinkabo::ListChange change) { keeper_.OnListChanged(change); });
+    keeper_.Start(rinkabo::KeptListPath(SettingsFile()), editor_);
     trayIcon_.Attach(window_, smallIcon_);
     trayIcon_.Add(rinkabo::EncodeTipField(list_.Text(0)));
     pollTimer_.StartPoller(window_, kPollMessage, 10, 10, 5);
@@ -114,6 +119,7 @@ void TrayApp::ShowKeySettings() {
     ShowKeySettingsDialog(instance_, window_, settings_, [this] {
         poller_.SettingsChanged();
         SaveSettings();
+        keeper_.SettingsChanged();
     });
     editor_.EndModal();
     keySettingsOpen_ = false;
@@ -157,6 +163,14 @@ void TrayApp::BringUpEditor() {
     tray_.OnSecondStart();
 }
 
+void TrayApp::TellQueued() {
+    while (!toTell_.empty() && !shuttingDown_) {
+        const std::wstring message = Wide(toTell_.front());
+        toTell_.pop_front();
+        MessageBoxW(nullptr, message.c_str(), kTitle, MB_OK | MB_ICONWARNING);
+    }
+}
+
 void TrayApp::Exit() {
     if (shuttingDown_) return;
     Shutdown();
@@ -171,6 +185,7 @@ void TrayApp::Shutdown() {
     KillTimer(window_, kClipboardRetryTimerId);
     // A last try for a write still put off, so the entry the list showed is left behind.
     clipboard_.RetryPending();
+    keeper_.SaveAtExit();
     editor_.Destroy();
     trayIcon_.Delete();
     pollTimer_.StopPoller();
@@ -241,6 +256,12 @@ LRESULT TrayApp::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             if (id >= kMenuFirstId && id < kMenuFirstId + 3) tray_.OnMenu(id - kMenuFirstId);
             return 0;
         }
+        case kKeepFlushMessage:
+            if (!shuttingDown_) keeper_.Flush();
+            return 0;
+        case kKeepTellMessage:
+            TellQueued();
+            return 0;
         case kSecondStartMessage:
             OnSecondStart();
             return 0;

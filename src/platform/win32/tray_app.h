@@ -9,6 +9,7 @@
 #include "editor_form.h"
 #include "engine/entry_list.h"
 #include "instance_lock.h"
+#include "keep/list_keeper.h"
 #include "keyboard/key_poller.h"
 #include "poll_timer.h"
 #include "settings/settings.h"
@@ -16,6 +17,7 @@
 #include "tray/tray_menu.h"
 #include "tray_icon.h"
 #include "win32_clipboard.h"
+#include "win32_kept_list_file.h"
 #include "win32_keyboard.h"
 #include "win32_list_display.h"
 #include "win32_paste_offer.h"
@@ -33,6 +35,10 @@ class TrayApp : public rinkabo::WindowServices {
     // message loop rather than inside the second copy's call.
     static constexpr UINT kSecondStartMessage = WM_APP + 2;
     static constexpr int kMenuFirstId = 3000;
+    // The kept list is written when the work at hand is done; its messages are shown from the
+    // message loop, so that neither a step nor the startup waits for them.
+    static constexpr UINT kKeepFlushMessage = WM_APP + 20;
+    static constexpr UINT kKeepTellMessage = WM_APP + 21;
 
     explicit TrayApp(HINSTANCE instance) : instance_(instance) {}
     TrayApp(const TrayApp&) = delete;
@@ -65,6 +71,7 @@ class TrayApp : public rinkabo::WindowServices {
     void OnSecondStart();
     // The editor up in front, or the modal window that holds it up.
     void BringUpEditor();
+    void TellQueued();
     std::u16string SettingsFile() const;
 
     HINSTANCE instance_;
@@ -91,6 +98,16 @@ class TrayApp : public rinkabo::WindowServices {
     EditorForm editor_;
     Win32ProfileStore store_;
     TrayIcon trayIcon_;
+    Win32KeptListFile keptFile_;
+    std::deque<std::u16string> toTell_;
+    rinkabo::ListKeeper keeper_{
+        keptFile_, settings_, list_,
+        rinkabo::ListKeeper::Hooks{[this] { return editor_.Text(); },
+                                   [this](const std::u16string& message) {
+                                       toTell_.push_back(message);
+                                       PostMessageW(window_, kKeepTellMessage, 0, 0);
+                                   },
+                                   [this] { PostMessageW(window_, kKeepFlushMessage, 0, 0); }}};
     rinkabo::TipRefresher tips_{list_, trayIcon_};
     rinkabo::TrayController tray_{*this};
     Win32KeySampler sampler_;

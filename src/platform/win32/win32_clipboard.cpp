@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "history_exclusion.h"
+
 bool Win32Clipboard::TryClear() {
     if (!OpenClipboard(owner_)) return false;
     EmptyClipboard();
@@ -26,6 +28,7 @@ bool Win32Clipboard::TryWrite(const std::u16string& text) {
     // Emptying makes this program the owner, which SetClipboardData requires.
     EmptyClipboard();
     if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr) GlobalFree(memory);
+    if (keepOutOfHistory_ != nullptr && *keepOutOfHistory_ != 0) AddClipboardHistoryExclusion();
     CloseClipboard();
     return true;
 }

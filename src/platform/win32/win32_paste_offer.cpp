@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "history_exclusion.h"
+
 namespace {
 
 HGLOBAL CopyToGlobal(const void* data, std::size_t bytes) {
@@ -41,12 +43,10 @@ bool Win32PasteOffer::TryOffer() {
         SetClipboardData(CF_UNICODETEXT, nullptr);
         // Keeps the system's clipboard history from reading the offer at once, which would
         // hide the target's read, and from listing the entry a second time.
-        static const UINT exclude =
-            RegisterClipboardFormatW(L"ExcludeClipboardContentFromMonitorProcessing");
-        const DWORD none = 0;
-        HGLOBAL marker = CopyToGlobal(&none, sizeof none);
-        if (exclude != 0 && marker != nullptr && SetClipboardData(exclude, marker) == nullptr) {
-            GlobalFree(marker);
+        if (keepOutOfHistory_ != nullptr && *keepOutOfHistory_ != 0) {
+            AddClipboardHistoryExclusion();
+        } else {
+            AddMonitorExclusion();
         }
     }
     CloseClipboard();

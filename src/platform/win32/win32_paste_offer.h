@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,10 @@
 class Win32PasteOffer : public rinkabo::ClipboardOfferPort {
   public:
     void SetOwner(HWND owner) { owner_ = owner; }
+    // As Win32Clipboard::SetKeepOutOfHistory, for the offer.
+    void SetKeepOutOfHistory(const std::int32_t* keepOutOfHistory) {
+        keepOutOfHistory_ = keepOutOfHistory;
+    }
 
     bool TryOffer() override;
     rinkabo::ProcessId FocusedProcess() override;
@@ -31,4 +36,5 @@ class Win32PasteOffer : public rinkabo::ClipboardOfferPort {
 
   private:
     HWND owner_ = nullptr;
+    const std::int32_t* keepOutOfHistory_ = nullptr;
 };

@@ -1,0 +1,85 @@
+#include "keep/list_keeper.h"
+
+#include "engine/list_import.h"
+
+namespace rinkabo {
+
+ListKeeper::ListKeeper(KeptListFile& file, const Settings& settings, EntryList& list, Hooks hooks)
+    : file_(file), settings_(settings), list_(list), hooks_(std::move(hooks)) {}
+
+void ListKeeper::Start(const std::u16string& path, EditorWindow& window) {
+    path_ = path;
+    wasOn_ = On();
+    if (!wasOn_ || path_.empty()) return;
+    std::string bytes;
+    const KeptListFile::ReadResult read = file_.Read(path_, bytes);
+    if (read == KeptListFile::ReadResult::Missing) return;
+    const std::optional<KeptList> kept =
+        read == KeptListFile::ReadResult::Read ? ParseKeptList(bytes) : std::nullopt;
+    if (!kept) {
+        // Moved aside: the next import would overwrite it, and every start would say it again.
+        const std::u16string aside = path_ + kDamagedSuffix;
+        const bool moved = file_.Move(path_, aside);
+        hooks_.tell(KeptListDamagedMessage(path_, moved ? aside : std::u16string()));
+        return;
+    }
+    // Known to be in the file already, so that the restore below writes nothing back unless
+    // the position had to be clamped.
+    written_ = *kept;
+    text_ = kept->text;
+    window.SetText(kept->text);
+    ImportListAt(kept->text, list_, kept->position);
+}
+
+void ListKeeper::OnListChanged(ListChange change) {
+    if (!On()) return;
+    // The text is taken now: it is the one the list was imported from.
+    if (change == ListChange::Replaced) text_ = hooks_.editorText();
+    if (flushScheduled_) return;
+    flushScheduled_ = true;
+    hooks_.scheduleFlush();
+}
+
+void ListKeeper::Flush() {
+    flushScheduled_ = false;
+    if (On()) Write(true);
+}
+
+void ListKeeper::SaveAtExit() {
+    if (!On()) return;
+    text_ = hooks_.editorText();
+    Write(false);
+}
+
+void ListKeeper::SettingsChanged() {
+    const bool on = On();
+    if (on == wasOn_) return;
+    wasOn_ = on;
+    if (on) {
+        text_ = hooks_.editorText();
+        Write(true);
+        return;
+    }
+    written_.reset();
+    failureTold_ = false;
+    const bool removed = file_.Remove(path_);
+    if (!file_.Remove(path_ + kDamagedSuffix) || !removed) {
+        hooks_.tell(KeptListNotRemovedMessage(path_));
+    }
+}
+
+void ListKeeper::Write(bool tellFailure) {
+    if (path_.empty()) return;
+    KeptList content{text_, list_.Cursor()};
+    if (written_ && *written_ == content) return;
+    if (file_.Replace(path_, SerializeKeptList(content))) {
+        written_ = std::move(content);
+        failureTold_ = false;
+        return;
+    }
+    // Once until a write succeeds again, not at every step.
+    if (tellFailure && !failureTold_) hooks_.tell(KeptListNotSavedMessage(path_));
+    failureTold_ = failureTold_ || tellFailure;
+}
+
+}  // namespace rinkabo

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "keep/list_keeper.h"
+
+// The kept list's file through the Win32 file calls: a write goes to a temporary file beside
+// the target, is flushed to the disk and renamed over the target, so that a failed or cut
+// write leaves the old file whole.
+class Win32KeptListFile : public rinkabo::KeptListFile {
+  public:
+    ReadResult Read(const std::u16string& path, std::string& bytes) override;
+    bool Replace(const std::u16string& path, const std::string& bytes) override;
+    bool Remove(const std::u16string& path) override;
+    bool Move(const std::u16string& from, const std::u16string& to) override;
+};

@@ -1,0 +1,276 @@
+// The steps kept out of clipboard histories, and the list kept across a restart.
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
+#include "check.h"
+#include "clipboard.h"
+#include "history_client.h"
+#include "input.h"
+#include "notepad.h"
+#include "rinkabo_ids.h"
+#include "scenario.h"
+#include "scenario_support.h"
+#include "wait.h"
+#include "windows_query.h"
+
+namespace e2e {
+namespace {
+
+const wchar_t* const kHistoryFormats[] = {L"ExcludeClipboardContentFromMonitorProcessing",
+                                          L"CanIncludeInClipboardHistory",
+                                          L"CanUploadToCloudClipboard"};
+
+// Each of the three formats on the clipboard now: absent, or its DWORD value.
+std::vector<std::optional<DWORD>> HistoryFormatsNow() {
+    Require(WaitUntil([] { return OpenClipboard(nullptr) != FALSE; }, 1000),
+            "cannot open the clipboard");
+    std::vector<std::optional<DWORD>> values;
+    for (const wchar_t* name : kHistoryFormats) {
+        const UINT format = RegisterClipboardFormatW(name);
+        HANDLE data = IsClipboardFormatAvailable(format) ? GetClipboardData(format) : nullptr;
+        const void* bytes = data != nullptr ? GlobalLock(data) : nullptr;
+        if (bytes == nullptr) {
+            values.emplace_back();
+            continue;
+        }
+        DWORD value = 0xFFFFFFFF;
+        if (GlobalSize(data) >= sizeof value) std::memcpy(&value, bytes, sizeof value);
+        GlobalUnlock(data);
+        values.emplace_back(value);
+    }
+    CloseClipboard();
+    return values;
+}
+
+// Imports three lines with a history client listening, steps forward with the keys, pastes into
+// notepad and steps back; returns what the history client saw.
+std::vector<std::wstring> StepAndPasteUnderAHistory(const ScenarioContext& context,
+                                                    int keep_out_of_history) {
+    HistoryClient history;
+    RinkaboApp app(context.rinkabo_exe, context.name);
+    Settings settings;
+    settings.forward = {kCtrl | kShift, VK_F8};
+    settings.backward = {kCtrl | kShift, VK_F6};
+    settings.paste = {0, VK_F9};
+    settings.keep_out_of_history = keep_out_of_history;
+    app.WriteSettings(settings);
+    app.Start();
+    app.Import(Lines({L"一行目", L"二行目", L"三行目"}));
+    WaitForClipboard(L"一行目", "after the import");
+    PressEscIn(app, app.text_box());
+    SettleAfterFocusChange();
+
+    MarkClipboard();
+    PressCombination(static_cast<unsigned>(settings.forward.modifiers),
+                     static_cast<BYTE>(settings.forward.key));
+    WaitForClipboard(L"二行目", "the forward step");
+    const std::vector<std::optional<DWORD>> formats = HistoryFormatsNow();
+    for (std::size_t i = 0; i < formats.size(); ++i) {
+        const std::string name = Utf8(kHistoryFormats[i]);
+        if (keep_out_of_history != 0) {
+            Require(formats[i].has_value(), name + " is not on the clipboard after a step");
+            // The exclusion's data is not looked at; the other two must say no.
+            Require(i == 0 || *formats[i] == 0, name + " is not the DWORD 0");
+        } else {
+            Require(!formats[i].has_value(), name + " is on the clipboard with the setting off");
+        }
+    }
+
+    // The paste offers the entry with its text promised; the target still gets it.
+    Notepad notepad;
+    notepad.Focus();
+    PressCombination(static_cast<unsigned>(settings.paste.modifiers),
+                     static_cast<BYTE>(settings.paste.key));
+    notepad.WaitForText(L"二行目", "notepad after the paste");
+    RequireSelection(app, 2, "after the paste");
+    WaitForClipboard(L"三行目", "after the paste");
+    PressCombination(static_cast<unsigned>(settings.backward.modifiers),
+                     static_cast<BYTE>(settings.backward.key));
+    WaitForClipboard(L"二行目", "the backward step");
+    Sleep(300);  // the client reads each change a moment after it
+    return history.Lines();
+}
+
+bool Recorded(const std::vector<std::wstring>& lines, const std::wstring& text) {
+    return std::find(lines.begin(), lines.end(), L"T:" + text) != lines.end();
+}
+
+std::string Joined(const std::vector<std::wstring>& lines) {
+    std::wstring all;
+    for (const std::wstring& line : lines) all += L"[" + line + L"] ";
+    return Utf8(all);
+}
+
+std::string ReadBytes(const std::wstring& path) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return {};
+    std::string bytes;
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0)
+        bytes.append(buffer, got);
+    CloseHandle(file);
+    return bytes;
+}
+
+void WriteBytes(const std::wstring& path, const std::string& bytes) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    const bool ok =
+        file != INVALID_HANDLE_VALUE &&
+        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+        written == bytes.size();
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    Require(ok, "cannot write " + Utf8(path));
+}
+
+std::wstring ListPath(const RinkaboApp& app) {
+    return app.folder() + L"\\rinkabo.list";
+}
+
+void ExitThroughMenu(RinkaboApp& app) {
+    app.ChooseTrayMenuItem(ids::kMenuExit);
+    Require(app.process().WaitForExit(2000), "the process was still running 2 s after \"終了\"");
+}
+
+void ExitThroughClose(RinkaboApp& app) {
+    Require(PostMessageW(app.tray_window(), WM_CLOSE, 0, 0) != FALSE, "cannot post WM_CLOSE");
+    Require(app.process().WaitForExit(2000), "the process was still running 2 s after WM_CLOSE");
+}
+
+// After a start: the text box, the list, the selection and the clipboard as they were left.
+void RequireRestored(const RinkaboApp& app, const std::wstring& text,
+                     const std::vector<std::wstring>& items, int selection,
+                     const std::string& what) {
+    WaitForClipboard(items[static_cast<std::size_t>(selection)], what);
+    RequireText(TextOf(app.text_box()), text, what + ": the text box");
+    RequireListItems(app, items, what);
+    RequireSelection(app, selection, what);
+    Require(!app.EditorVisible(), what + ": the editor showed up at the start");
+}
+
+}  // namespace
+
+void KeepOutOfHistoryOnSkipsAHistoryClient(const ScenarioContext& context) {
+    const std::vector<std::wstring> seen = StepAndPasteUnderAHistory(context, 1);
+    // The driver's own markers (MarkClipboard) are recorded; every change of the program's
+    // carries all three formats.
+    int skipped = 0;
+    for (const std::wstring& line : seen) {
+        if (line.rfind(L"T:", 0) == 0) {
+            for (const wchar_t* text : {L"一行目", L"二行目", L"三行目"}) {
+                Require(!Recorded({line}, text),
+                        "the history client recorded " + Utf8(text) + ": " + Joined(seen));
+            }
+            continue;
+        }
+        Require(line == L"X:111",
+                "the history client saw a change without all three formats: " + Joined(seen));
+        ++skipped;
+    }
+    Require(skipped >= 4,
+            "the history client saw too few of the program's changes: " + Joined(seen));
+}
+
+void KeepOutOfHistoryOffLetsAHistoryClientRecord(const ScenarioContext& context) {
+    const std::vector<std::wstring> seen = StepAndPasteUnderAHistory(context, 0);
+    for (const wchar_t* text : {L"一行目", L"二行目", L"三行目"}) {
+        Require(Recorded(seen, text),
+                "the history client did not record " + Utf8(text) + ": " + Joined(seen));
+    }
+    // The paste's offer keeps itself out of monitors as it always did, and asks nothing more.
+    for (const std::wstring& line : seen) {
+        Require(line.rfind(L"T:", 0) == 0 || line == L"X:100",
+                "the history client saw " + Joined(seen));
+    }
+}
+
+void KeepListSurvivesARestart(const ScenarioContext& context) {
+    RinkaboApp app(context.rinkabo_exe, context.name);
+    Settings settings;
+    settings.forward = {kCtrl | kShift, VK_F8};
+    settings.keep_list = 1;
+    app.WriteSettings(settings);
+    app.Start();
+    const std::wstring text = Lines({L"一行目", L"", L"二行目", L"三行目", L"四行目"});
+    const std::vector<std::wstring> items = {L"一行目", L"二行目", L"三行目", L"四行目"};
+    app.Import(text);
+    WaitForClipboard(L"一行目", "after the import");
+    app.ClickEditorButton(ids::kStepForward);
+    WaitForClipboard(L"二行目", "after \"↓\"");
+    PressEscIn(app, app.text_box());
+    SettleAfterFocusChange();
+    PressCombination(static_cast<unsigned>(settings.forward.modifiers),
+                     static_cast<BYTE>(settings.forward.key));
+    WaitForClipboard(L"三行目", "after the forward combination");
+    ExitThroughMenu(app);
+
+    WriteClipboardText(L"something else");
+    app.Start();
+    RequireRestored(app, text, items, 2, "the start after \"終了\"");
+
+    // Once more, stepping back and leaving through WM_CLOSE, as an end task does.
+    app.ClickEditorButton(ids::kStepBack);
+    WaitForClipboard(L"二行目", "after \"↑\"");
+    ExitThroughClose(app);
+    WriteClipboardText(L"something else");
+    app.Start();
+    RequireRestored(app, text, items, 1, "the start after WM_CLOSE");
+    Require(!FileExists(ListPath(app) + L".tmp"), "a temporary file was left behind");
+}
+
+void KeepListDamagedFileGivesAMessage(const ScenarioContext& context) {
+    RinkaboApp app(context.rinkabo_exe, context.name);
+    Settings settings;
+    settings.keep_list = 1;
+    app.WriteSettings(settings);
+    // A file cut short, as a failed copy or disk might leave it.
+    const std::string damaged = "RinkaboList 1\nposition 1\nlength 40\n\nsecret line\r\nand";
+    WriteBytes(ListPath(app), damaged);
+    MarkClipboard();
+    app.Start();
+    HWND box = WaitForTopLevel(app.pid(), ids::kDialogClass, ids::kMessageBoxCaption, true, 2000);
+    Require(box != nullptr, "a damaged rinkabo.list gave no message");
+    const std::wstring message = TextOf(ControlOf(box, 0xFFFF));
+    Require(message.find(L"壊れている") != std::wstring::npos &&
+                message.find(ListPath(app)) != std::wstring::npos,
+            "the message does not say that the file is damaged, naming it: " + Utf8(message));
+    ClickButton(ControlOf(box, IDOK));
+    Require(WaitUntil([&] { return !IsWindow(box); }, 2000), "the message did not close");
+    Require(ListItems(app.list_box()).empty(), "the list is not empty after a damaged file");
+    RequireText(TextOf(app.text_box()), L"", "the text box after a damaged file");
+    Require(ClipboardStillMarked(), "the clipboard changed although nothing was restored");
+    Require(!FileExists(ListPath(app)), "the damaged file was left in place");
+    Require(ReadBytes(ListPath(app) + L".damaged") == damaged,
+            "the damaged file was not kept as rinkabo.list.damaged");
+
+    // The program goes on as usual and keeps the next list.
+    app.Import(Lines({L"x", L"y"}));
+    WaitForClipboard(L"x", "after the import");
+    Require(WaitUntil([&] { return FileExists(ListPath(app)); }, 1000),
+            "the import after a damaged file was not kept");
+}
+
+void KeepListOffWritesNothing(const ScenarioContext& context) {
+    RinkaboApp app(context.rinkabo_exe, context.name);
+    Settings settings;
+    settings.keep_list = 0;
+    app.WriteSettings(settings);
+    app.Start();
+    app.Import(Lines({L"a", L"b"}));
+    WaitForClipboard(L"a", "after the import");
+    app.ClickEditorButton(ids::kStepForward);
+    WaitForClipboard(L"b", "after \"↓\"");
+    ExitThroughMenu(app);
+    for (const wchar_t* suffix : {L"", L".tmp"}) {
+        Require(!FileExists(ListPath(app) + suffix),
+                "KeepList 0 wrote " + Utf8(ListPath(app) + suffix));
+    }
+    app.Start();
+    Require(ListItems(app.list_box()).empty(), "the list came back with KeepList 0");
+}
+
+}  // namespace e2e
