@@ -44,7 +44,7 @@ scenario_combinations_step_while_the_editor_is_hidden() {
     wait_for "backward with the right Ctrl" "ベータ" 2 clipboard
     press Shift_L F5
     wait_for "Shift+F5 is not Ctrl+F5" "ベータ" 1 clipboard
-    printf 'other' | xclip -selection clipboard -i 2>/dev/null
+    put_clipboard other
     press Control_L Shift_R F7
     wait_for "current again with Ctrl+Shift" "ベータ" 2 clipboard
     press F7
@@ -163,7 +163,7 @@ scenario_clear_asks_first_and_yes_is_the_default() {
     xdotool key Escape  # No: the text stays
     wait_for "question answered" no 3 is_visible Rinkabo
     click_at $((X + 300)) $((Y + 100)) 1
-    printf 'marker' | xclip -selection clipboard -i 2>/dev/null
+    put_clipboard marker
     keys +Control_L 30 +a 30 -a +c 30 -c 30 -Control_L
     wait_for "text kept after No" "keep me" 2 clipboard
     click_at $((X + 172)) $((Y + HEIGHT - 12)) 1
@@ -171,7 +171,7 @@ scenario_clear_asks_first_and_yes_is_the_default() {
     xdotool key Return  # the default answer, Yes
     wait_for "question answered" no 3 is_visible Rinkabo
     click_at $((X + 300)) $((Y + 100)) 1
-    printf 'marker' | xclip -selection clipboard -i 2>/dev/null
+    put_clipboard marker
     keys +Control_L 30 +a 30 -a +c 30 -c 30 -Control_L
     wait_for "text emptied after Yes" "marker" 1 clipboard
     wait_for "the list stays" "1/1 - keep me" 1 last_tip
@@ -280,8 +280,8 @@ exit_through_menu() {
     RINKABO_PID=
 }
 
-# The editor's text, copied out of it with Ctrl+A, Ctrl+C.
-editor_text() {
+# The editor's text, copied out of it with Ctrl+A, Ctrl+C after opening it from the tray.
+editor_text_from_tray() {
     click_tray 1 || return 1
     wait_for "editor shown" yes 3 is_visible "内容編集" || return 1
     keys +Control_L 30 +a 30 -a 30 +c 30 -c 30 -Control_L
@@ -306,7 +306,7 @@ scenario_keep_list_survives_a_restart() {
     wait_for "the kept position in the tip" "3/4 - three" 2 last_tip
     press F5
     wait_for "stepping on from the kept position" two 2 clipboard
-    expect_eq "the editor's text" $'一行目\n\ntwo\nthree\nfour' "$(editor_text)"
+    expect_eq "the editor's text" $'一行目\n\ntwo\nthree\nfour' "$(editor_text_from_tray)"
     [ -e "$(list_file).tmp" ] && fail "a temporary file was left behind"
     expect_eq "the file's mode" 600 "$(stat -c %a "$(list_file)")"
 }

@@ -19,7 +19,7 @@ editor_text() {
     id=$(visible_window "内容編集")
     eval "$(xdotool getwindowgeometry --shell "$id")"
     click_at $((X + 300)) $((Y + 100)) 1
-    printf 'marker' | xclip -selection clipboard -i 2>/dev/null
+    put_clipboard marker
     keys +Control_L 30 +a 30 -a +c 30 -c 30 -Control_L
     sleep 0.2
     clipboard
@@ -193,7 +193,7 @@ scenario_files_that_cannot_be_taken_leave_list_and_text() {
     for c in "${cases[@]}"; do
         arg=${c%%|*}
         heading=${c#*|}
-        printf 'marker' | xclip -selection clipboard -i 2>/dev/null
+        put_clipboard marker
         : >"$X11_SESSION_DIR/rinkabo.log"
         (cd "$dir" && timeout 5 "$RINKABO" "$arg" >"$X11_SESSION_DIR/second.log" 2>&1)
         expect_eq "$arg: exit status of the second start" 0 "$?" || return

@@ -22,6 +22,9 @@ wait_for() {  # what, expected, seconds, command...
 }
 
 clipboard() { xclip -o -selection clipboard; }
+# xclip stays behind to serve the text until another program takes the clipboard: its output
+# must not be a pipe that a command substitution waits on.
+put_clipboard() { printf '%s' "$1" | xclip -selection clipboard -i >/dev/null 2>&1; }
 last_tip() { tail -n 1 "$TIP_LOG"; }
 visible_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
 is_visible() { [ -n "$(visible_window "$1")" ] && echo yes || echo no; }
@@ -96,7 +99,7 @@ start_rinkabo() {  # [arguments of the program...]
 import_lines() {  # text
     click_tray 1 || return 1
     wait_for "editor shown" yes 3 is_visible "内容編集" || return 1
-    printf '%s' "$1" | xclip -selection clipboard -i 2>/dev/null
+    put_clipboard "$1"
     keys +Control_L 30 +v 50 -v 30 -Control_L
     sleep 0.2
     # The import button "<<取込": design (192, 184), 49 x 25, on the bottom edge.
