@@ -35,11 +35,13 @@ TEST(TypedKeys, LineBreaksTabsControlsAndSurrogates) {
     };
     const std::vector<Case> cases = {
         {"plain", u"a日", {"type U+0061", "type U+65E5"}},
-        {"CR LF is one Enter",
-         u"a\r\nb",
+        {"CR LF is one Enter", u"a\r\nb", {"type U+0061", "press 13", "release 13", "type U+0062"}},
+        {"a lone CR is one Enter",
+         u"a\rb",
          {"type U+0061", "press 13", "release 13", "type U+0062"}},
-        {"a lone CR is one Enter", u"a\rb", {"type U+0061", "press 13", "release 13", "type U+0062"}},
-        {"a lone LF is one Enter", u"a\nb", {"type U+0061", "press 13", "release 13", "type U+0062"}},
+        {"a lone LF is one Enter",
+         u"a\nb",
+         {"type U+0061", "press 13", "release 13", "type U+0062"}},
         {"LF CR is two line breaks", u"\n\r", {"press 13", "release 13", "press 13", "release 13"}},
         {"two CR LF are two Enters",
          u"\r\n\r\n",
@@ -48,12 +50,15 @@ TEST(TypedKeys, LineBreaksTabsControlsAndSurrogates) {
         {"tab", u"\tx", {"press 9", "release 9", "type U+0078"}},
         {"a pair is one character", u"𠮷野", {"type U+20BB7", "type U+91CE"}},
         {"pair at the end of plane 16", u"\U0010FFFF", {"type U+10FFFF"}},
-        {"lone high surrogate", std::u16string(u"a") + char16_t(0xD842) + u"b",
+        {"lone high surrogate",
+         std::u16string(u"a") + char16_t(0xD842) + u"b",
          {"type U+0061", "type U+FFFD", "type U+0062"}},
-        {"high surrogate at the end", std::u16string(u"a") + char16_t(0xD842),
+        {"high surrogate at the end",
+         std::u16string(u"a") + char16_t(0xD842),
          {"type U+0061", "type U+FFFD"}},
         {"lone low surrogate", std::u16string(1, char16_t(0xDFB7)), {"type U+FFFD"}},
-        {"reversed pair", std::u16string{char16_t(0xDFB7), char16_t(0xD842)},
+        {"reversed pair",
+         std::u16string{char16_t(0xDFB7), char16_t(0xD842)},
          {"type U+FFFD", "type U+FFFD"}},
         {"backspace, escape, NUL and DEL are not typed",
          std::u16string{u'a', 0x08, 0x1B, 0x00, 0x7F, u'b'},
@@ -128,8 +133,10 @@ TEST(EntryTyper, WhatIsPressedAgainFollowsWhatTheUserStillHolds) {
     };
     const std::vector<Case> cases = {
         {"nothing held, no Enter", {}, {}, {"type U+0078"}},
-        {"Ctrl let go meanwhile", {17, 16}, {16}, {"release 17", "release 16", "type U+0078",
-                                                   "press 16"}},
+        {"Ctrl let go meanwhile",
+         {17, 16},
+         {16},
+         {"release 17", "release 16", "type U+0078", "press 16"}},
         {"all let go", {17, 16, 18}, {}, {"release 17", "release 16", "release 18", "type U+0078"}},
         {"pressed only during the typing", {}, {17}, {"type U+0078"}},
     };
@@ -193,10 +200,10 @@ TEST(EntryTyper, PressesDuringATypingAreQueuedAndTypedAfterItWithTheirOwnText) {
     // Each typing complete, with its Enter and its modifiers, before the next begins.
     std::vector<std::string> expected = {"release 17"};
     for (int i = 0; i < 250; ++i) expected.push_back("type U+0031");
-    for (const char* k : {"press 13", "release 13", "press 17", "release 17", "type U+0074",
-                          "type U+0077", "type U+006F", "press 13", "release 13", "press 17",
-                          "type U+0074", "type U+0068", "type U+0072", "type U+0065",
-                          "type U+0065", "press 13", "release 13"}) {
+    for (const char* k :
+         {"press 13", "release 13", "press 17", "release 17", "type U+0074", "type U+0077",
+          "type U+006F", "press 13", "release 13", "press 17", "type U+0074", "type U+0068",
+          "type U+0072", "type U+0065", "type U+0065", "press 13", "release 13"}) {
         expected.push_back(k);
     }
     EXPECT_EQ(Log(f.injector.events), expected);
@@ -261,8 +268,8 @@ TEST(KeyPoller, WithTypeTextThePasteCombinationTypesInsteadOfPastingAndStepsAtOn
                          return true;
                      }};
     poller.SetTyping([&](const KeySnapshot& held) {
-        log.push_back(std::string("type, Ctrl ") + (held.IsDown(17) ? "held" : "up") +
-                      ", Alt " + (held.IsDown(18) ? "held" : "up"));
+        log.push_back(std::string("type, Ctrl ") + (held.IsDown(17) ? "held" : "up") + ", Alt " +
+                      (held.IsDown(18) ? "held" : "up"));
     });
     settings.Key[Paste] = 120;
     settings.Mod[Paste] = kCtrlWeight;
@@ -285,9 +292,9 @@ TEST(KeyPoller, WithTypeTextThePasteCombinationTypesInsteadOfPastingAndStepsAtOn
         poller.PollKeys();
     }
     EXPECT_EQ(log, (std::vector<std::string>{"step 2"}));
-    EXPECT_EQ(Log(injector.events), (std::vector<std::string>{"press 86", "release 86",
-                                                              "release 17", "press 13",
-                                                              "release 13", "press 17"}));
+    EXPECT_EQ(Log(injector.events),
+              (std::vector<std::string>{"press 86", "release 86", "release 17", "press 13",
+                                        "release 13", "press 17"}));
     settings.TypeText = -7;
     log.clear();
     sampler.world = Down({17, 120});
@@ -297,9 +304,9 @@ TEST(KeyPoller, WithTypeTextThePasteCombinationTypesInsteadOfPastingAndStepsAtOn
 
 TEST(KeysymForCharacter, Latin1AsItselfAndEverythingElseInTheUnicodeRange) {
     const std::vector<std::pair<char32_t, Keysym>> cases = {
-        {U'a', 0x61},         {U' ', 0x20},          {U'~', 0x7E},        {0xA0, 0xA0},
-        {0xE9, 0xE9},         {0xFF, 0xFF},          {0x7F, 0x0100007F},  {0x85, 0x01000085},
-        {0x100, 0x01000100},  {0x65E5, 0x010065E5},  {0x20BB7, 0x01020BB7}, {0x20AC, 0x010020AC},
+        {U'a', 0x61},        {U' ', 0x20},         {U'~', 0x7E},          {0xA0, 0xA0},
+        {0xE9, 0xE9},        {0xFF, 0xFF},         {0x7F, 0x0100007F},    {0x85, 0x01000085},
+        {0x100, 0x01000100}, {0x65E5, 0x010065E5}, {0x20BB7, 0x01020BB7}, {0x20AC, 0x010020AC},
     };
     for (const auto& [character, keysym] : cases) {
         EXPECT_EQ(KeysymForCharacter(character), keysym) << std::hex << character;
@@ -310,7 +317,8 @@ TEST(KeyWatcher, TheEchoOfATypedKeyChangesNothingWhateverItsCode) {
     Settings settings;
     settings.Key[Paste] = 65;  // A with no modifier
     int pastes = 0;
-    KeyWatcher watcher(settings, [](ActionCode) {}, [&](const KeySnapshot&) { ++pastes; });
+    KeyWatcher watcher(
+        settings, [](ActionCode) {}, [&](const KeySnapshot&) { ++pastes; });
 
     // The typed 'a' on keycode 38 and a remapped spare key that reads as A.
     watcher.ExpectTypedEcho(38, true);

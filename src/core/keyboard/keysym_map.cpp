@@ -169,8 +169,8 @@ std::uint8_t GenericVirtualKey(std::uint8_t virtualKey) {
 }
 
 Keysym KeysymForCharacter(char32_t codePoint) {
-    const bool latin1 = (codePoint >= 0x20 && codePoint <= 0x7E) ||
-                        (codePoint >= 0xA0 && codePoint <= 0xFF);
+    const bool latin1 =
+        (codePoint >= 0x20 && codePoint <= 0x7E) || (codePoint >= 0xA0 && codePoint <= 0xFF);
     return latin1 ? codePoint : 0x01000000u + codePoint;
 }
 
