@@ -185,6 +185,31 @@ TEST(EntryTyper, TheEditorsLongestEntryIsTypedInPiecesInOrder) {
     EXPECT_EQ(f.timer.arms.back(), kPastePauseMs);
 }
 
+TEST(EntryTyper, AnInjectorThatCannotTypeYetIsAskedAgainAtTheNextTickAndNothingIsLost) {
+    TyperFixture f;
+    // The keyboard takes one character outside its keymap every third tick.
+    int tick = 0;
+    int allowance = 0;
+    f.injector.canSend = [&](const KeyEvent& e) {
+        if (e.character < 0x3000) return true;
+        if (allowance == 0) return false;
+        --allowance;
+        return true;
+    };
+    f.typer.Type(u"ab日本cd語", Down({17}));
+    EXPECT_EQ(Log(f.injector.events),
+              (std::vector<std::string>{"release 17", "type U+0061", "type U+0062"}));
+    while (f.typer.Busy() && f.timer.armed >= 0) {
+        ++tick;
+        allowance = tick % 3 == 0 ? 1 : 0;
+        f.timer.armed = -1;
+        f.typer.OnTimer();
+    }
+    EXPECT_EQ(f.injector.events.front(), (KeyEvent{17, true}));
+    EXPECT_EQ(TypedCharacters(f.injector.events), U"ab日本cd語");
+    EXPECT_EQ(tick, 10) << "one character at ticks 3, 6 and 9, then the pause";
+}
+
 TEST(EntryTyper, PressesDuringATypingAreQueuedAndTypedAfterItWithTheirOwnText) {
     TyperFixture f;
     f.settings.PasteReturn = 1;

@@ -136,6 +136,9 @@ class RecordingInjector : public KeyInjector {
   public:
     std::vector<KeyEvent> events;
     std::vector<int> pauses;
+    // Asked before each event of a typing; none: always ready.
+    std::function<bool(const KeyEvent&)> canSend;
+    bool CanSendNow(const KeyEvent& event) override { return !canSend || canSend(event); }
     void Send(const KeyEvent& event) override { events.push_back(event); }
     void Pause(int milliseconds) override { pauses.push_back(milliseconds); }
 };

@@ -100,7 +100,10 @@ void EntryTyper::StartNext() {
 
 void EntryTyper::TypePiece() {
     const std::size_t end = std::min(current_.keys.size(), position_ + kTypingChunkEvents);
-    for (; position_ < end; ++position_) injector_.Send(current_.keys[position_]);
+    for (; position_ < end; ++position_) {
+        if (!injector_.CanSendNow(current_.keys[position_])) break;
+        injector_.Send(current_.keys[position_]);
+    }
     if (position_ < current_.keys.size()) {
         armTimer_(kTypingChunkIntervalMs);
         return;

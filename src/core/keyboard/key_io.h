@@ -35,6 +35,12 @@ class KeyInjector {
     virtual ~KeyInjector() = default;
     virtual void Send(const KeyEvent& event) = 0;
     virtual void Pause(int milliseconds) = 0;
+    // False while `event` cannot be typed yet without waiting (a typing then tries again at its
+    // next tick); a paste never asks.
+    virtual bool CanSendNow(const KeyEvent& event) {
+        (void)event;
+        return true;
+    }
 };
 
 }  // namespace rinkabo

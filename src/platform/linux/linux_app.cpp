@@ -64,6 +64,12 @@ bool LinuxApp::Start() {
     QApplication::setWindowIcon(icon_);
     handOffTimer_.setSingleShot(true);
     QObject::connect(&handOffTimer_, &QTimer::timeout, [this] { handOff_.OnTimer(); });
+    typingTimer_.setSingleShot(true);
+    QObject::connect(&typingTimer_, &QTimer::timeout, [this] {
+        if (!shuttingDown_) typer_.OnTimer();
+    });
+    keyboard_.SetTypedKeyHandler(
+        [this](std::uint8_t keycode, bool down) { watcher_.ExpectTypedEcho(keycode, down); });
 
     // The startup order: the editor (hidden) first, so that the list exists before anything
     // reads it; then the settings, the icon and last the keys.
@@ -184,6 +190,7 @@ void LinuxApp::Exit() {
     shuttingDown_ = true;
     tipTimer_.stop();
     handOffTimer_.stop();
+    typer_.Stop();
     editor_.reset();
     tray_.Delete();
     keyboard_.Stop();
