@@ -90,7 +90,8 @@ int wmain(int, wchar_t**) {
     if (!ParseCommandLine(options, parts)) {
         e2e::PrintError(
             "usage: rinkabo_winbench.exe <rinkabo.exe> [--reference <exe>] [--reps N] "
-            "[--idle-seconds N] [--latency-presses N] [--presses N] [import|idle|latency|typing|soak]...");
+            "[--idle-seconds N] [--latency-presses N] [--presses N] "
+            "[import|idle|latency|typing|soak]...");
         return 2;
     }
     for (const std::wstring& exe : {options.rinkabo_exe, options.reference_exe}) {

@@ -61,8 +61,8 @@ void RunTypingBench(const Options& options) {
     const double seconds = (NowMs() - started) / 1000.0;
     const bool whole = notepad.Text() == text;
     e2e::PrintLine("typing: " + std::to_string(kLength) + " characters into notepad in " +
-                   Figure(seconds, 1) + " s, " + Figure(kLength / seconds) +
-                   " characters/s, " + (whole ? "all in order" : "NOT all in order"));
+                   Figure(seconds, 1) + " s, " + Figure(kLength / seconds) + " characters/s, " +
+                   (whole ? "all in order" : "NOT all in order"));
     e2e::PrintLine("typing: the program's window answered a sent message within " +
                    Figure(Percentile(answers, 50), 1) + " ms (median), " +
                    Figure(Percentile(answers, 99), 1) + " ms (p99), " +

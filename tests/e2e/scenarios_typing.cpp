@@ -89,7 +89,7 @@ void TypeTextIntoASlowTarget(const ScenarioContext& context) {
 // during the typing is typed after it, not into it.
 void TypeTextLongEntryWhileAnswering(const ScenarioContext& context) {
     std::wstring longEntry;
-    for (int i = 0; longEntry.size() < 6000; ++i) {
+    for (int i = 0; longEntry.size() < 2500; ++i) {
         longEntry += L"第" + std::to_wstring(i) + L"行 text 𠮷\\t";
     }
     std::wstring longTyped;
@@ -112,7 +112,7 @@ void TypeTextLongEntryWhileAnswering(const ScenarioContext& context) {
     notepad.Focus();
 
     PressCombination(0, VK_F9);
-    // The typing is still running (several seconds for this entry under Wine).
+    // The typing is still running: notepad under Wine takes about 100-200 characters a second.
     const size_t typedSoFar = notepad.Text().size();
     Require(typedSoFar < longTyped.size(), "the long entry was typed at once, in one piece");
     Require(Answers(app.tray_window(), 200), "the program did not answer during the typing");
@@ -120,7 +120,7 @@ void TypeTextLongEntryWhileAnswering(const ScenarioContext& context) {
     Require(Answers(app.tray_window(), 200), "the program did not answer during the typing");
     const std::wstring expected = longTyped + L"\r\n次の行\r\n";
     std::wstring text;
-    if (!WaitUntil([&] { return (text = notepad.Text()) == expected; }, 60000)) {
+    if (!WaitUntil([&] { return (text = notepad.Text()) == expected; }, 120000)) {
         RequireText(text, expected, "notepad after the long typing and the press during it");
     }
     RequireSelection(app, 1, "after the two presses");
