@@ -1,7 +1,7 @@
 // rinkabo_winbench.exe: figures of rinkabo.exe at work under Wine, printed, never asserted.
 //
 //   rinkabo_winbench.exe <rinkabo.exe> [options] [part ...]
-//   parts: import, idle, latency (the default: all three), soak
+//   parts: import, idle, latency, typing (the default: all four), soak
 //   --reference <rinkabo_refpoll.exe>   the reference poller (default: beside this exe)
 //   --reps N             import runs per figure (3)
 //   --idle-seconds N     length of each idle CPU round (15)
@@ -62,7 +62,7 @@ bool ParseCommandLine(bench::Options& options, std::vector<std::wstring>& parts)
         } else if (argument == L"--presses" && has_value) {
             ok = ParseCount(arguments[++i], options.soak_presses);
         } else if (argument == L"import" || argument == L"idle" || argument == L"latency" ||
-                   argument == L"soak") {
+                   argument == L"soak" || argument == L"typing") {
             parts.push_back(argument);
         } else if (options.rinkabo_exe.empty() && argument.rfind(L"--", 0) != 0) {
             options.rinkabo_exe = FullPath(argument);
@@ -74,7 +74,7 @@ bool ParseCommandLine(bench::Options& options, std::vector<std::wstring>& parts)
     LocalFree(arguments);
     if (options.reference_exe.empty())
         options.reference_exe = BesideThisExe(L"rinkabo_refpoll.exe");
-    if (parts.empty()) parts = {L"import", L"idle", L"latency"};
+    if (parts.empty()) parts = {L"import", L"idle", L"latency", L"typing"};
     return ok && !options.rinkabo_exe.empty();
 }
 
@@ -90,7 +90,8 @@ int wmain(int, wchar_t**) {
     if (!ParseCommandLine(options, parts)) {
         e2e::PrintError(
             "usage: rinkabo_winbench.exe <rinkabo.exe> [--reference <exe>] [--reps N] "
-            "[--idle-seconds N] [--latency-presses N] [--presses N] [import|idle|latency|soak]...");
+            "[--idle-seconds N] [--latency-presses N] [--presses N] "
+            "[import|idle|latency|typing|soak]...");
         return 2;
     }
     for (const std::wstring& exe : {options.rinkabo_exe, options.reference_exe}) {
@@ -109,6 +110,7 @@ int wmain(int, wchar_t**) {
             if (part == L"idle") bench::RunIdleCpuBench(options);
             if (part == L"latency") bench::RunKeyLatencyBench(options);
             if (part == L"soak") status |= bench::RunSoak(options);
+            if (part == L"typing") bench::RunTypingBench(options);
         } catch (const std::exception& error) {
             e2e::PrintLine(e2e::Utf8(part) + ": error: " + error.what());
             status = 1;

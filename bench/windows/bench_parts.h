@@ -12,6 +12,9 @@ void RunImportBench(const Options& options);
 void RunIdleCpuBench(const Options& options);
 // Key-down to clipboard change of both programs, in alternating blocks of presses.
 void RunKeyLatencyBench(const Options& options);
+// A 30,000-character entry typed into notepad: characters per second and the longest pause of
+// the program's message loop meanwhile.
+void RunTypingBench(const Options& options);
 // Paste presses into notepad, each classified as pasted, missed, lost or doubled.
 int RunSoak(const Options& options);
 

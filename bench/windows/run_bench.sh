@@ -4,7 +4,7 @@
 # runs. Prints the driver's figures.
 #
 # Usage: bench/windows/run_bench.sh [part ...] [-- driver option ...]
-#   parts: import, idle, latency (the default: all three), soak
+#   parts: import, idle, latency, typing (the default: all four), soak
 #   RINKABO_SOAK_PRESSES: presses of the soak (default 1000)
 #   RINKABO_BENCH_FRESH=1: make the Wine prefix anew first
 # The exes are taken from build/windows (rinkabo.exe, rinkabo_winbench.exe, rinkabo_refpoll.exe).
@@ -24,7 +24,7 @@ while [ $# -gt 0 ]; do
     parts+=("$1")
     shift
 done
-[ ${#parts[@]} -gt 0 ] || parts=(import idle latency)
+[ ${#parts[@]} -gt 0 ] || parts=(import idle latency typing)
 presses=${RINKABO_SOAK_PRESSES:-1000}
 [[ $presses =~ ^[1-9][0-9]*$ ]] || { echo "run_bench: RINKABO_SOAK_PRESSES must be a count" >&2; exit 2; }
 

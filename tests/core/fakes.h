@@ -141,6 +141,9 @@ class RecordingInjector : public KeyInjector {
   public:
     std::vector<KeyEvent> events;
     std::vector<int> pauses;
+    // Asked before each event of a typing; none: always ready.
+    std::function<bool(const KeyEvent&)> canSend;
+    bool CanSendNow(const KeyEvent& event) override { return !canSend || canSend(event); }
     void Send(const KeyEvent& event) override { events.push_back(event); }
     void Pause(int milliseconds) override { pauses.push_back(milliseconds); }
 };
@@ -156,10 +159,38 @@ class WorldSampler : public KeySampler {
     }
 };
 
-// "press 17", "release 86": a key event in the words of a test's log.
+// "press 17", "release 86", "type U+65E5": a key event in the words of a test's log.
 inline std::string Describe(const KeyEvent& event) {
+    if (event.character != 0) {
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        std::string digits;
+        for (char32_t c = event.character; c != 0 || digits.size() < 4; c >>= 4) {
+            digits.insert(digits.begin(), kHex[c & 0xF]);
+        }
+        return "type U+" + digits;
+    }
     return std::string(event.release ? "release " : "press ") + std::to_string(event.key);
 }
+
+// The characters of the character events in `events`, in order, as UTF-32.
+inline std::u32string TypedCharacters(const std::vector<KeyEvent>& events) {
+    std::u32string typed;
+    for (const KeyEvent& event : events) {
+        if (event.character != 0) typed += event.character;
+    }
+    return typed;
+}
+
+// A platform's one-shot timer as the typing arms it: `armed` holds the delay of the pending
+// call (none after a stop), `arms` every arming in order.
+struct OneShotTimer {
+    std::vector<int> arms;
+    int armed = -1;
+    void Arm(int milliseconds) {
+        arms.push_back(milliseconds);
+        armed = milliseconds;
+    }
+};
 
 // The poller over a keyboard the test sets, logging what it does: the keys it types, then
 // "step N" for each step.

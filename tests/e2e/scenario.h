@@ -48,6 +48,11 @@ void PasteIntoSlowTargetWithCtrlV(const ScenarioContext& context);
 void PasteIntoSlowTargetWithShiftInsert(const ScenarioContext& context);
 void PasteIntoSlowTargetWhileAViewerReadsTheClipboard(const ScenarioContext& context);
 
+// scenarios_typing.cpp
+void TypeTextIntoNotepad(const ScenarioContext& context);
+void TypeTextIntoASlowTarget(const ScenarioContext& context);
+void TypeTextLongEntryWhileAnswering(const ScenarioContext& context);
+
 // scenarios_tray.cpp
 void StartupShowsNoWindowAndEmptyTip(const ScenarioContext& context);
 void TipFollowsCurrentEntry(const ScenarioContext& context);

@@ -107,6 +107,55 @@ scenario_paste_into_a_slow_target() {
     wait_for "target text" $'slow one\nslow two\n|' 4 target_text
 }
 
+# TypeText: the entry typed as keys, whatever the clipboard holds: Japanese (also outside the
+# BMP and the keymap), escaped tabs and line breaks, shifted ASCII, Latin-1, with Enter.
+scenario_type_text_japanese_tabs_and_line_breaks_in_order() {
+    write_settings ModPaste=2 KeyPaste=120 PasteMode=0 PasteReturn=1 TypeText=1 EscapeSequence=1
+    start_rinkabo || return
+    import_lines '日本語\t𠮷野家'$'\n''二行目\n改行 Abc!"#~'$'\n''三行目 é ü' || return
+    xdotool key Escape
+    start_target || return
+    local typed=("日本語	𠮷野家" $'二行目\n改行 Abc!"#~' "三行目 é ü") expected="" i
+    for i in 0 1 2; do
+        # Not the entry: what arrives is typed, not pasted.
+        printf 'not typed %s' "$i" | xclip -selection clipboard -i 2>/dev/null
+        press Control_L F9
+        expected+="${typed[$i]}"$'\n'
+        wait_for "target text after typing $((i + 1))" "$expected|" 4 target_text || return
+        # The clipboard still takes its step (the last entry stays).
+        wait_for "clipboard after typing $((i + 1))" "${typed[$((i < 2 ? i + 1 : 2))]}" 2 clipboard ||
+            return
+    done
+    # No modifier left down: a plain key types itself, not Ctrl+key.
+    keys +z 30 -z
+    wait_for "a plain key after the typing" "${expected}z|" 2 target_text
+}
+
+# A long entry with more distinct characters outside the keymap than there are spare keys (19
+# on Xvfb),
+# and a press during its typing, which is typed after it.
+scenario_type_text_long_entry_and_a_press_during_it() {
+    write_settings KeyPaste=120 PasteMode=0 PasteReturn=1 TypeText=1 EscapeSequence=1
+    start_rinkabo || return
+    local entry
+    entry=$(python3 -c '
+import sys
+text = "".join(chr(0x4E00 + (i * 7) % 60) + ("\\t" if i % 50 == 49 else "") + ("x" if i % 3 == 0 else "") for i in range(900))
+sys.stdout.write(text)')
+    import_lines "$entry"$'\n''次の行' || return
+    xdotool key Escape
+    start_target || return
+    press F9
+    # Still typing: the spare keys carry characters now.
+    local lent
+    lent=$(keys --unicode-keys)
+    [ "$lent" -gt 0 ] || fail "no spare key carries a character during the typing ($lent)"
+    press F9
+    local typed=${entry//\\t/	}
+    wait_for "the long entry, then the next" "$typed"$'\n次の行\n|' 60 target_text || return
+    wait_for "the spare keys emptied afterwards" 0 3 keys --unicode-keys
+}
+
 scenario_key_settings_dialog_writes_the_file_and_takes_effect() {
     start_rinkabo || return
     import_lines $'x1\nx2\nx3' || return

@@ -6,13 +6,18 @@
 
 namespace rinkabo {
 
-// One synthesised key event: press or release of a virtual key.
+// One synthesised key event: press or release of a virtual key, or a character typed as itself.
 struct KeyEvent {
     std::uint8_t key;
     bool release;
+    // Not 0: the event types this Unicode code point, pressed and released, whatever the
+    // keyboard layout holds; `key` and `release` are then unused.
+    char32_t character = 0;
+
+    static KeyEvent Character(char32_t codePoint) { return {0, false, codePoint}; }
 
     bool operator==(const KeyEvent& other) const {
-        return key == other.key && release == other.release;
+        return key == other.key && release == other.release && character == other.character;
     }
 };
 
@@ -30,6 +35,12 @@ class KeyInjector {
     virtual ~KeyInjector() = default;
     virtual void Send(const KeyEvent& event) = 0;
     virtual void Pause(int milliseconds) = 0;
+    // False while `event` cannot be typed yet without waiting (a typing then tries again at its
+    // next tick); a paste never asks.
+    virtual bool CanSendNow(const KeyEvent& event) {
+        (void)event;
+        return true;
+    }
 };
 
 }  // namespace rinkabo

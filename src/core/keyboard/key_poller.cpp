@@ -40,7 +40,11 @@ void KeyPoller::PollKeys() {
     }
     // Without the current entry on the clipboard the paste would paste something else: the
     // press then does nothing at all, and the next one pastes the right line.
-    if (fired[Paste] && (!pasteReady_ || pasteReady_())) {
+    if (fired[Paste] && settings_.TypeText != 0 && type_) {
+        // The entry is typed, not pasted: the clipboard only takes its usual step.
+        type_(current_);
+        stepAndCopy_(Forward);
+    } else if (fired[Paste] && (!pasteReady_ || pasteReady_())) {
         // Only a paste shortcut reads the clipboard; Enter alone leaves nothing to wait for.
         const bool pastes = settings_.PasteMode == 0 || settings_.PasteMode == 1;
         const bool offered = pastes && handOver_ != nullptr && handOver_->Offer();

@@ -2,6 +2,7 @@
 
 #include <bitset>
 #include <functional>
+#include <utility>
 
 #include "engine/action_code.h"
 #include "engine/paste_hand_over.h"
@@ -33,6 +34,11 @@ class KeyPoller {
 
     void PollKeys();
 
+    // With TypeText on, the Paste combination calls `type` with the poll's snapshot instead of
+    // pasting, and steps forward at once.
+    using TypeFunction = std::function<void(const KeySnapshot&)>;
+    void SetTyping(TypeFunction type) { type_ = std::move(type); }
+
     // The settings have just changed: reads the keys that are sampled from now on and were
     // not before, so that the next poll compares them with their state at the change, as
     // it would had it been reading them all along. A key already held when it becomes a
@@ -50,6 +56,7 @@ class KeyPoller {
     StepFunction stepAndCopy_;
     PasteReadyFunction pasteReady_;
     PasteHandOver* handOver_;
+    TypeFunction type_;
     KeySnapshot previous_{};
     KeySnapshot current_{};
     // Keys whose entry in previous_ is their real state at the previous poll. All of them at

@@ -43,6 +43,12 @@ void KeyWatcher::Recompute(std::uint8_t virtualKey) {
 }
 
 void KeyWatcher::OnKey(std::uint8_t key, std::uint8_t virtualKey, bool down, bool synthetic) {
+    // Another program's synthetic keys may come in between; they are not skipped.
+    if (synthetic && !typedEchoes_.empty() && typedEchoes_.front().key == key &&
+        typedEchoes_.front().down == down) {
+        typedEchoes_.pop_front();
+        return;
+    }
     const std::uint8_t before = heldAs_[key];
     // A release counts for the code its key went down with.
     const std::uint8_t code = down || before == 0 ? virtualKey : before;
@@ -67,6 +73,7 @@ void KeyWatcher::ReleaseAll() {
     heldAs_.fill(0);
     snapshot_ = KeySnapshot{};
     echoes_.clear();
+    typedEchoes_.clear();
 }
 
 }  // namespace rinkabo

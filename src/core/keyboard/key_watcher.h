@@ -39,6 +39,10 @@ class KeyWatcher {
 
     // A key event the program is about to inject; its echo is expected back.
     void ExpectEcho(const KeyEvent& event) { echoes_.push_back(event); }
+    // A physical key the program is about to press or release to type a character: its
+    // synthetic echo changes nothing at all, whichever code the key has at that moment (the
+    // keymap may be changed for the typing).
+    void ExpectTypedEcho(std::uint8_t key, bool down) { typedEchoes_.push_back({key, down}); }
 
     const KeySnapshot& Snapshot() const { return snapshot_; }
 
@@ -54,6 +58,11 @@ class KeyWatcher {
     std::array<std::uint8_t, kKeyCodeCount> heldAs_{};
     KeySnapshot snapshot_{};
     std::deque<KeyEvent> echoes_;
+    struct TypedEcho {
+        std::uint8_t key;
+        bool down;
+    };
+    std::deque<TypedEcho> typedEchoes_;
 };
 
 }  // namespace rinkabo

@@ -168,4 +168,10 @@ std::uint8_t GenericVirtualKey(std::uint8_t virtualKey) {
     }
 }
 
+Keysym KeysymForCharacter(char32_t codePoint) {
+    const bool latin1 =
+        (codePoint >= 0x20 && codePoint <= 0x7E) || (codePoint >= 0xA0 && codePoint <= 0xFF);
+    return latin1 ? codePoint : 0x01000000u + codePoint;
+}
+
 }  // namespace rinkabo

@@ -22,6 +22,10 @@ std::uint8_t VirtualKeyForKeysym(Keysym keysym);
 // (Shift_L for 16 and 160), the lower-case letter for A-Z. 0 for a code with no keysym.
 Keysym KeysymForVirtualKey(std::uint8_t virtualKey);
 
+// The keysym of a Unicode character: Latin-1's printable characters as themselves, every
+// other one in the Unicode range of keysyms (0x01000000 + code point).
+Keysym KeysymForCharacter(char32_t codePoint);
+
 // Sided modifiers (160-165) as their generic code (16, 17, 18); every other code as it is.
 // A key pressed in a key box is recorded this way, as Windows reports it.
 std::uint8_t GenericVirtualKey(std::uint8_t virtualKey);

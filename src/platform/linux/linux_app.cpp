@@ -65,6 +65,12 @@ bool LinuxApp::Start() {
     QApplication::setWindowIcon(icon_);
     handOffTimer_.setSingleShot(true);
     QObject::connect(&handOffTimer_, &QTimer::timeout, [this] { handOff_.OnTimer(); });
+    typingTimer_.setSingleShot(true);
+    QObject::connect(&typingTimer_, &QTimer::timeout, [this] {
+        if (!shuttingDown_) typer_.OnTimer();
+    });
+    keyboard_.SetTypedKeyHandler(
+        [this](std::uint8_t keycode, bool down) { watcher_.ExpectTypedEcho(keycode, down); });
 
     // The startup order: the editor (hidden) first, so that the list exists before anything
     // reads it; then the settings, the icon and last the keys.
@@ -214,6 +220,7 @@ void LinuxApp::Exit() {
     shuttingDown_ = true;
     tipTimer_.stop();
     handOffTimer_.stop();
+    typer_.Stop();
     keeper_.SaveAtExit();
     editor_.reset();
     tray_.Delete();

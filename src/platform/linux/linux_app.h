@@ -13,6 +13,7 @@
 #include "engine/entry_list.h"
 #include "instance_channel.h"
 #include "keep/list_keeper.h"
+#include "keyboard/entry_typing.h"
 #include "keyboard/key_watcher.h"
 #include "keyboard/paste_hand_off.h"
 #include "posix_kept_list_file.h"
@@ -56,10 +57,14 @@ class LinuxApp : public rinkabo::WindowServices {
         AnnouncingInjector(rinkabo::KeyInjector& keyboard, rinkabo::KeyWatcher& watcher)
             : keyboard_(keyboard), watcher_(watcher) {}
         void Send(const rinkabo::KeyEvent& event) override {
-            watcher_.ExpectEcho(event);
+            // A character's keys are announced by the keyboard, which picks them.
+            if (event.character == 0) watcher_.ExpectEcho(event);
             keyboard_.Send(event);
         }
         void Pause(int milliseconds) override { keyboard_.Pause(milliseconds); }
+        bool CanSendNow(const rinkabo::KeyEvent& event) override {
+            return keyboard_.CanSendNow(event);
+        }
 
       private:
         rinkabo::KeyInjector& keyboard_;
@@ -78,8 +83,14 @@ class LinuxApp : public rinkabo::WindowServices {
     QTimer handOffTimer_;
     rinkabo::KeyWatcher watcher_{
         settings_, [this](rinkabo::ActionCode action) { list_.StepAndCopy(action); },
-        [this](const rinkabo::KeySnapshot&) {
-            handOff_.Paste([this] { list_.StepAndCopy(rinkabo::Forward); });
+        [this](const rinkabo::KeySnapshot& held) {
+            if (settings_.TypeText != 0) {
+                // Typed, not pasted: the clipboard only takes its usual step.
+                typer_.Type(rinkabo::TextToType(list_, settings_), held);
+                list_.StepAndCopy(rinkabo::Forward);
+            } else {
+                handOff_.Paste([this] { list_.StepAndCopy(rinkabo::Forward); });
+            }
         }};
     X11Keyboard keyboard_{
         [this](std::uint8_t keycode, std::uint8_t virtualKey, bool down, bool synthetic) {
@@ -96,6 +107,19 @@ class LinuxApp : public rinkabo::WindowServices {
                                        }
                                    }};
     rinkabo::EntryList list_{display_, handOff_, settings_};
+    // TypeText: the entry typed a piece at each tick of a timer. A modifier counts as held as
+    // long as the watcher has not seen it go up, its lifting by the typing included.
+    QTimer typingTimer_;
+    rinkabo::EntryTyper typer_{
+        injector_, settings_,
+        [this](int ms) {
+            if (ms < 0) {
+                typingTimer_.stop();
+            } else {
+                typingTimer_.start(ms);
+            }
+        },
+        [this](std::uint8_t key) { return watcher_.Snapshot().IsDown(key); }};
     std::unique_ptr<EditorForm> editor_;
     rinkabo::IniFileStore store_;
     PosixKeptListFile keptFile_;

@@ -30,7 +30,17 @@ class X11Keyboard : public rinkabo::KeyInjector {
     Source Start();
     void Stop();
 
+    // A physical key is about to be pressed or released to type a character: its echo is the
+    // program's own.
+    using TypedKeyHandler = std::function<void(std::uint8_t keycode, bool down)>;
+    void SetTypedKeyHandler(TypedKeyHandler onTyped);
+
+    // A character event types the character through the key that carries it in the keymap
+    // (with Shift for its second level), or else through a spare key, one without symbols,
+    // given the character for the time being and emptied again a while after the typing.
     void Send(const rinkabo::KeyEvent& event) override;
+    // False for a character that needs a spare key while none may be given it yet.
+    bool CanSendNow(const rinkabo::KeyEvent& event) override;
     void Pause(int milliseconds) override;
 
   private:

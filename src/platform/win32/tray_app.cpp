@@ -10,6 +10,7 @@
 namespace {
 constexpr UINT_PTR kTipTimerId = 1;
 constexpr UINT_PTR kClipboardRetryTimerId = 2;
+constexpr UINT_PTR kTypingTimerId = 3;
 // A write put off while another program holds the clipboard is tried again this often.
 constexpr UINT kClipboardRetryMs = 10;
 // How long a paste waits for the current entry to reach the clipboard before it gives up.
@@ -82,6 +83,7 @@ bool TrayApp::Startup() {
     keeper_.Start(rinkabo::KeptListPath(SettingsFile()), editor_);
     trayIcon_.Attach(window_, smallIcon_);
     trayIcon_.Add(rinkabo::EncodeTipField(list_.Text(0)));
+    poller_.SetTyping([this](const rinkabo::KeySnapshot& held) { TypeCurrentEntry(held); });
     pollTimer_.StartPoller(window_, kPollMessage, 10, 10, 5);
     return true;
 }
@@ -183,6 +185,8 @@ void TrayApp::Shutdown() {
     shuttingDown_ = true;
     KillTimer(window_, kTipTimerId);
     KillTimer(window_, kClipboardRetryTimerId);
+    typer_.Stop();
+    modifierWatch_.Stop();
     // A last try for a write still put off, so the entry the list showed is left behind.
     clipboard_.RetryPending();
     keeper_.SaveAtExit();
@@ -206,6 +210,20 @@ void TrayApp::RetryClipboardSoon() {
     }
 }
 
+void TrayApp::TypeCurrentEntry(const rinkabo::KeySnapshot& held) {
+    // Watching the user's modifiers from before the typing's first release of them.
+    modifierWatch_.Start();
+    typer_.Type(rinkabo::TextToType(list_, settings_), held);
+}
+
+void TrayApp::ArmTypingTimer(int milliseconds) {
+    if (milliseconds < 0) {
+        KillTimer(window_, kTypingTimerId);
+    } else {
+        SetTimer(window_, kTypingTimerId, static_cast<UINT>(milliseconds), nullptr);
+    }
+}
+
 bool TrayApp::ClipboardReadyForPaste() {
     // Waiting as the paste's pause does: messages sent to this thread are answered meanwhile.
     const ULONGLONG deadline = GetTickCount64() + kPasteClipboardWaitMs;
@@ -225,6 +243,11 @@ LRESULT TrayApp::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             if (wParam == kTipTimerId && !shuttingDown_) tips_.Tick();
             if (wParam == kClipboardRetryTimerId && clipboard_.RetryPending()) {
                 KillTimer(window_, kClipboardRetryTimerId);
+            }
+            if (wParam == kTypingTimerId) {
+                KillTimer(window_, kTypingTimerId);  // one-shot: the typer arms it again
+                if (!shuttingDown_) typer_.OnTimer();
+                if (!typer_.Busy()) modifierWatch_.Stop();
             }
             return 0;
         // The clipboard owner's messages, for the entry a paste offers with its text only

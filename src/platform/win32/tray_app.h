@@ -10,6 +10,7 @@
 #include "engine/entry_list.h"
 #include "instance_lock.h"
 #include "keep/list_keeper.h"
+#include "keyboard/entry_typing.h"
 #include "keyboard/key_poller.h"
 #include "poll_timer.h"
 #include "settings/settings.h"
@@ -22,6 +23,7 @@
 #include "win32_list_display.h"
 #include "win32_paste_offer.h"
 #include "win32_profile_store.h"
+#include "win32_typing.h"
 #include "window_binding.h"
 
 // The program: a hidden window that owns the tray icon, the tip timer, the popup menu and
@@ -66,6 +68,8 @@ class TrayApp : public rinkabo::WindowServices {
     void Shutdown();
     void Poll();
     void RetryClipboardSoon();
+    void TypeCurrentEntry(const rinkabo::KeySnapshot& held);
+    void ArmTypingTimer(int milliseconds);
     bool ClipboardReadyForPaste();
     void SaveSettings();
     void OnSecondStart();
@@ -119,4 +123,9 @@ class TrayApp : public rinkabo::WindowServices {
                                [this] { return ClipboardReadyForPaste(); },
                                &handOver_};
     PollTimer pollTimer_;
+    // TypeText: the Paste combination types the entry, a piece at each tick of a timer.
+    Win32TypingInjector typingInjector_;
+    HeldModifierWatch modifierWatch_;
+    rinkabo::EntryTyper typer_{typingInjector_, settings_, [this](int ms) { ArmTypingTimer(ms); },
+                               [this](std::uint8_t key) { return modifierWatch_.Holds(key); }};
 };

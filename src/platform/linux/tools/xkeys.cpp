@@ -1,6 +1,7 @@
 // Presses and releases keys through XTest, one key at a time, for the end-to-end tests.
 // Arguments, in order: +Name presses the key of keysym Name, -Name releases it, a number waits
 // that many milliseconds. xdotool presses both Ctrl keys for Control_R; this presses one.
+// With the single argument --unicode-keys it prints how many keys carry a Unicode keysym.
 // With the single argument --tray-owned it only tells, by its status, whether a tray host owns
 // the system tray selection of screen 0 (0 when it does).
 #include <X11/Xlib.h>
@@ -31,6 +32,28 @@ int main(int argc, char* argv[]) {
         const bool owned = XGetSelectionOwner(display, tray) != None;
         XCloseDisplay(display);
         return owned ? 0 : 1;
+    }
+    if (argc == 2 && std::string(argv[1]) == "--unicode-keys") {
+        // How many keys carry a keysym of the Unicode range (what a typing lends spare keys).
+        int minKeycode = 0;
+        int maxKeycode = 0;
+        XDisplayKeycodes(display, &minKeycode, &maxKeycode);
+        int perKeycode = 0;
+        KeySym* syms = XGetKeyboardMapping(display, static_cast<KeyCode>(minKeycode),
+                                           maxKeycode - minKeycode + 1, &perKeycode);
+        int count = 0;
+        for (int keycode = minKeycode; syms != nullptr && keycode <= maxKeycode; ++keycode) {
+            bool lent = false;
+            for (int level = 0; level < perKeycode; ++level) {
+                const KeySym sym = syms[(keycode - minKeycode) * perKeycode + level];
+                lent = lent || (sym >= 0x01000100 && sym <= 0x0110FFFF);
+            }
+            count += lent ? 1 : 0;
+        }
+        if (syms != nullptr) XFree(syms);
+        std::printf("%d\n", count);
+        XCloseDisplay(display);
+        return 0;
     }
     int status = 0;
     for (int i = 1; i < argc; ++i) {

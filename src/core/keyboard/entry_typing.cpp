@@ -1,0 +1,142 @@
+#include "keyboard/entry_typing.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/text_utils.h"
+
+namespace rinkabo {
+
+namespace {
+
+constexpr std::uint8_t kVkTab = 9;
+constexpr std::uint8_t kVkReturn = 13;
+constexpr char32_t kReplacement = 0xFFFD;
+
+// Lifted in this order before the typing, pressed again in the same order after it, as around
+// the Enter of a paste.
+constexpr std::array<std::uint8_t, 3> kLiftedModifiers = {kVkControl, kVkShift, kVkMenu};
+
+void PressAndRelease(std::vector<KeyEvent>& events, std::uint8_t key) {
+    events.push_back({key, false});
+    events.push_back({key, true});
+}
+
+bool IsHighSurrogate(char16_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+
+bool IsLowSurrogate(char16_t c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+}  // namespace
+
+std::vector<KeyEvent> TypedKeys(const std::u16string& text) {
+    std::vector<KeyEvent> events;
+    events.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        const bool pairFollows = i + 1 < text.size() && IsLowSurrogate(text[i + 1]);
+        if (c == u'\r') {
+            if (i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+            PressAndRelease(events, kVkReturn);
+        } else if (c == u'\n') {
+            PressAndRelease(events, kVkReturn);
+        } else if (c == u'\t') {
+            PressAndRelease(events, kVkTab);
+        } else if (c < 0x20 || c == 0x7F) {
+            continue;
+        } else if (IsHighSurrogate(c) && pairFollows) {
+            const char32_t high = c - 0xD800u;
+            const char32_t low = text[i + 1] - 0xDC00u;
+            events.push_back(KeyEvent::Character(0x10000 + (high << 10) + low));
+            ++i;
+        } else if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
+            events.push_back(KeyEvent::Character(kReplacement));
+        } else {
+            events.push_back(KeyEvent::Character(c));
+        }
+    }
+    return events;
+}
+
+std::u16string TextToType(const EntryList& list, const Settings& settings) {
+    const std::int16_t cursor = list.Cursor();
+    if (cursor < 0 || cursor >= list.Count()) return {};
+    const std::u16string& raw = list.Text(cursor);
+    return settings.EscapeSequence > 0 ? ExpandEscapes(raw) : raw;
+}
+
+EntryTyper::EntryTyper(KeyInjector& injector, const Settings& settings, ArmTimer armTimer,
+                       UserHolds userHolds)
+    : injector_(injector),
+      settings_(settings),
+      armTimer_(std::move(armTimer)),
+      userHolds_(std::move(userHolds)) {}
+
+void EntryTyper::Type(const std::u16string& text, const KeySnapshot& held) {
+    Job job;
+    job.keys = TypedKeys(text);
+    if (settings_.PasteReturn != 0) PressAndRelease(job.keys, kVkReturn);
+    for (std::size_t i = 0; i < kLiftedModifiers.size(); ++i) {
+        job.lifted[i] = held.IsDown(kLiftedModifiers[i]);
+    }
+    queue_.push_back(std::move(job));
+    if (!busy_) StartNext();
+}
+
+void EntryTyper::StartNext() {
+    current_ = std::move(queue_.front());
+    queue_.pop_front();
+    position_ = 0;
+    busy_ = true;
+    pausing_ = false;
+    for (std::size_t i = 0; i < kLiftedModifiers.size(); ++i) {
+        if (current_.lifted[i]) injector_.Send({kLiftedModifiers[i], true});
+    }
+    TypePiece();
+}
+
+void EntryTyper::TypePiece() {
+    const std::size_t end = std::min(current_.keys.size(), position_ + kTypingChunkEvents);
+    for (; position_ < end; ++position_) {
+        if (!injector_.CanSendNow(current_.keys[position_])) break;
+        injector_.Send(current_.keys[position_]);
+    }
+    if (position_ < current_.keys.size()) {
+        armTimer_(kTypingChunkIntervalMs);
+        return;
+    }
+    // A modifier the user let go of meanwhile stays up: pressing it would leave it stuck.
+    for (std::size_t i = 0; i < kLiftedModifiers.size(); ++i) {
+        if (current_.lifted[i] && (!userHolds_ || userHolds_(kLiftedModifiers[i]))) {
+            injector_.Send({kLiftedModifiers[i], false});
+        }
+    }
+    pausing_ = true;
+    armTimer_(kPastePauseMs);
+}
+
+void EntryTyper::OnTimer() {
+    if (!busy_) return;
+    if (!pausing_) {
+        TypePiece();
+    } else if (!queue_.empty()) {
+        StartNext();
+    } else {
+        busy_ = false;
+        pausing_ = false;
+    }
+}
+
+void EntryTyper::Stop() {
+    queue_.clear();
+    current_ = Job{};
+    position_ = 0;
+    busy_ = false;
+    pausing_ = false;
+    armTimer_(-1);
+}
+
+}  // namespace rinkabo

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/entry_list.h"
+#include "keyboard/key_io.h"
+#include "keyboard/key_snapshot.h"
+#include "keyboard/paste_keys.h"
+#include "settings/settings.h"
+
+namespace rinkabo {
+
+// Key events typed per timer tick, and the ticks' spacing: short enough for the program to
+// keep answering between them, long enough for a target to take the keys in order.
+inline constexpr std::size_t kTypingChunkEvents = 100;
+inline constexpr int kTypingChunkIntervalMs = 10;
+
+// The key events that type `text` as it reads: a line break (CR LF, or a lone CR or LF) is
+// one Enter, a tab is Tab, every other character is typed as itself. Other control characters
+// (C0 and DEL) are not typed: a backspace or an escape would act on the target instead of
+// arriving as text. An unpaired surrogate is typed as U+FFFD.
+std::vector<KeyEvent> TypedKeys(const std::u16string& text);
+
+// The text a typing of the current entry types: the entry as it is put on the clipboard
+// (escapes expanded when EscapeSequence is on); empty when the list has no current entry.
+std::u16string TextToType(const EntryList& list, const Settings& settings);
+
+// Types entries as keystrokes in place of the paste shortcut, a piece at each tick of a
+// platform timer, so that the program keeps answering while a long entry is typed. A typing
+// lifts the modifiers held at its press (Ctrl, Shift, Alt), types the text and, when
+// PasteReturn is not 0, Enter, presses again those lifted modifiers that the user still holds,
+// and pauses as a paste does. A press while a typing runs is queued with its own text and
+// typed after it, never interleaved.
+class EntryTyper {
+  public:
+    // Restarts the platform's one-shot timer to call OnTimer after `milliseconds`; a negative
+    // value stops it.
+    using ArmTimer = std::function<void(int milliseconds)>;
+    // Whether the user holds the modifier `virtualKey` (16, 17, 18) now, not counting the
+    // program's own key events.
+    using UserHolds = std::function<bool(std::uint8_t virtualKey)>;
+
+    EntryTyper(KeyInjector& injector, const Settings& settings, ArmTimer armTimer,
+               UserHolds userHolds);
+
+    // Types `text` with the modifiers held in `held` lifted around it: the first piece at
+    // once, or after the typings before it.
+    void Type(const std::u16string& text, const KeySnapshot& held);
+    void OnTimer();
+    // Ends at once: what is queued is dropped, and lifted modifiers stay up.
+    void Stop();
+
+    // A typing runs or its pause has not ended.
+    bool Busy() const { return busy_; }
+    std::size_t Queued() const { return queue_.size(); }
+
+  private:
+    struct Job {
+        std::vector<KeyEvent> keys;
+        std::array<bool, 3> lifted{};  // per kLiftedModifiers
+    };
+    void StartNext();
+    void TypePiece();
+
+    KeyInjector& injector_;
+    const Settings& settings_;
+    ArmTimer armTimer_;
+    UserHolds userHolds_;
+    std::deque<Job> queue_;
+    Job current_;
+    std::size_t position_ = 0;
+    bool busy_ = false;
+    bool pausing_ = false;
+};
+
+}  // namespace rinkabo

@@ -1,0 +1,84 @@
+#include "win32_typing.h"
+
+#include <vector>
+
+namespace {
+
+// The sided modifiers' state, as the hook last saw the user's keys: one process-wide hook.
+std::array<bool, 256> g_held{};
+constexpr std::array<BYTE, 6> kSidedModifiers = {VK_LSHIFT,   VK_RSHIFT, VK_LCONTROL,
+                                                 VK_RCONTROL, VK_LMENU,  VK_RMENU};
+
+INPUT KeyInput(WORD virtualKey, WORD scan, DWORD flags) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = virtualKey;
+    input.ki.wScan = scan;
+    input.ki.dwFlags = flags;
+    input.ki.dwExtraInfo = Win32TypingInjector::kOwnInput;
+    return input;
+}
+
+void AddUnit(std::vector<INPUT>& inputs, wchar_t unit) {
+    inputs.push_back(KeyInput(0, static_cast<WORD>(unit), KEYEVENTF_UNICODE));
+    inputs.push_back(KeyInput(0, static_cast<WORD>(unit), KEYEVENTF_UNICODE | KEYEVENTF_KEYUP));
+}
+
+}  // namespace
+
+void Win32TypingInjector::Send(const rinkabo::KeyEvent& event) {
+    std::vector<INPUT> inputs;
+    if (event.character != 0) {
+        const char32_t c = event.character;
+        if (c >= 0x10000) {
+            AddUnit(inputs, static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10)));
+            AddUnit(inputs, static_cast<wchar_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+        } else {
+            AddUnit(inputs, static_cast<wchar_t>(c));
+        }
+    } else {
+        inputs.push_back(KeyInput(event.key, 0, event.release ? KEYEVENTF_KEYUP : 0));
+    }
+    // One call, so that no other input comes between the two units of a pair.
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+void HeldModifierWatch::Start() {
+    if (hook_ != nullptr) return;
+    for (BYTE key : kSidedModifiers) g_held[key] = GetAsyncKeyState(key) < 0;
+    hook_ = SetWindowsHookExW(WH_KEYBOARD_LL, HookProc, GetModuleHandleW(nullptr), 0);
+}
+
+void HeldModifierWatch::Stop() {
+    if (hook_ == nullptr) return;
+    UnhookWindowsHookEx(hook_);
+    hook_ = nullptr;
+}
+
+bool HeldModifierWatch::Holds(BYTE virtualKey) const {
+    switch (virtualKey) {
+        case VK_SHIFT:
+            return g_held[VK_LSHIFT] || g_held[VK_RSHIFT];
+        case VK_CONTROL:
+            return g_held[VK_LCONTROL] || g_held[VK_RCONTROL];
+        case VK_MENU:
+            return g_held[VK_LMENU] || g_held[VK_RMENU];
+        default:
+            return false;
+    }
+}
+
+LRESULT CALLBACK HeldModifierWatch::HookProc(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HC_ACTION) {
+        const auto* key = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
+        if (key->dwExtraInfo != Win32TypingInjector::kOwnInput) {
+            // A generic code from an injector counts as the left key.
+            DWORD vk = key->vkCode;
+            if (vk == VK_SHIFT) vk = VK_LSHIFT;
+            if (vk == VK_CONTROL) vk = VK_LCONTROL;
+            if (vk == VK_MENU) vk = VK_LMENU;
+            if (vk < g_held.size()) g_held[vk] = (key->flags & LLKHF_UP) == 0;
+        }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+
+#include "keyboard/key_io.h"
+
+// Typing an entry: virtual keys and characters through SendInput, a character as its UTF-16
+// units with KEYEVENTF_UNICODE (a pair as two), whatever the keyboard layout. Every event
+// carries kOwnInput, so that the modifier watch below can tell them from the user's keys.
+class Win32TypingInjector : public rinkabo::KeyInjector {
+  public:
+    static constexpr ULONG_PTR kOwnInput = 0x52696E6B;  // "Rink"
+
+    void Send(const rinkabo::KeyEvent& event) override;
+    // Not used by the typing, which paces itself with a timer.
+    void Pause(int milliseconds) override { Sleep(static_cast<DWORD>(milliseconds)); }
+};
+
+// Which of Ctrl, Shift and Alt the user holds while a typing runs, from a low-level keyboard
+// hook that sees every key before it takes effect and skips the typing's own events. The key
+// state cannot say it: the typing's own release makes a held key read as up.
+class HeldModifierWatch {
+  public:
+    HeldModifierWatch() = default;
+    HeldModifierWatch(const HeldModifierWatch&) = delete;
+    HeldModifierWatch& operator=(const HeldModifierWatch&) = delete;
+    ~HeldModifierWatch() { Stop(); }
+
+    // Starts watching from the key state now; does nothing when already watching.
+    void Start();
+    void Stop();
+    // The user holds the generic modifier `virtualKey` (16, 17 or 18), on either side.
+    bool Holds(BYTE virtualKey) const;
+
+  private:
+    static LRESULT CALLBACK HookProc(int code, WPARAM wParam, LPARAM lParam);
+    HHOOK hook_ = nullptr;
+};
