@@ -5,6 +5,7 @@
 
 #include "fakes.h"
 #include "keyboard/paste_hand_off.h"
+#include "keyboard/paste_keys.h"
 
 namespace rinkabo {
 namespace {
@@ -128,6 +129,37 @@ TEST(PasteHandOff, KeysFollowTheKeyboardWhenTheyAreTyped) {
     EXPECT_EQ(f.injector.events,
               (std::vector<KeyEvent>{
                   {16, false}, {45, false}, {45, true}, {16, true}, {13, false}, {13, true}}));
+}
+
+TEST(PasteHandOff, ShiftInsertPutsEachPastedLineOnTheInsertSelectionToo) {
+    HandOffFixture f;
+    RecordingClipboard primary;
+    f.handOff.SetInsertSelection(&primary);
+    f.Import({u"one", u"two", u"three", u"four"});
+
+    // Ctrl+V leaves the second selection alone.
+    f.Paste();
+    f.handOff.OnTimer();
+    EXPECT_TRUE(primary.log.empty());
+
+    // Shift+Insert: the line of each press, a queued one too, goes there before its keys, and
+    // the steps in between do not.
+    f.settings.PasteMode = kShiftInsertMode;
+    f.Paste();
+    EXPECT_EQ(primary.log, (std::vector<std::u16string>{u"two"}));
+    f.Paste();
+    EXPECT_EQ(primary.log, (std::vector<std::u16string>{u"two"}));
+    f.handOff.OnTimer();
+    EXPECT_EQ(primary.log, (std::vector<std::u16string>{u"two", u"three"}));
+    EXPECT_EQ(f.system.content, u"three");
+    f.handOff.OnTimer();
+    EXPECT_EQ(f.system.content, u"four");
+    EXPECT_EQ(primary.log, (std::vector<std::u16string>{u"two", u"three"}));
+
+    // No paste method: nothing is typed and nothing offered.
+    f.settings.PasteMode = -1;
+    f.Paste();
+    EXPECT_EQ(primary.log.size(), 2u);
 }
 
 TEST(PasteHandOff, WritesOutsideAPastePassStraightThrough) {

@@ -156,6 +156,25 @@ sys.stdout.write(text)')
     wait_for "the spare keys emptied afterwards" 0 3 keys --unicode-keys
 }
 
+scenario_paste_with_shift_insert_into_xterm() {
+    # xterm's Shift+Insert inserts PRIMARY, not CLIPBOARD: the paste offers its line there too.
+    write_settings ModPaste=2 KeyPaste=120 PasteMode=1 PasteReturn=1
+    start_rinkabo || return
+    import_lines $'term one\nターム二\nterm three' || return
+    xdotool key Escape
+    local out="$X11_SESSION_DIR/xterm.txt"
+    # What the terminal gets, without the escape sequences of the function keys it sees too.
+    xterm -title rinkabo-xterm -e sh -c "stty -echo; sed -u 's/\x1b\[[0-9;]*[~A-Za-z]//g' >'$out'" &
+    TARGET_PID=$!
+    wait_for "xterm shown" yes 5 is_visible rinkabo-xterm || return
+    xdotool windowactivate --sync "$(visible_window rinkabo-xterm)" 2>/dev/null
+    sleep 0.3
+    press Control_L F9
+    press Control_L F9
+    wait_for "xterm got two lines in order" $'term one\nターム二' 4 cat "$out"
+    wait_for "the next line on the clipboard" "term three" 2 clipboard
+}
+
 scenario_key_settings_dialog_writes_the_file_and_takes_effect() {
     start_rinkabo || return
     import_lines $'x1\nx2\nx3' || return

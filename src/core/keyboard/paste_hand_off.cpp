@@ -32,14 +32,17 @@ void PasteHandOff::Paste(const std::function<void()>& stepForward) {
     if (inFlight_) {
         queued_.push_back(latest_);
     } else {
-        TypeKeys();
+        TypeKeys(latest_);
     }
     stepForward();
 }
 
-void PasteHandOff::TypeKeys() {
+void PasteHandOff::TypeKeys(const std::optional<std::u16string>& line) {
     inFlight_ = true;
     read_ = false;
+    if (insertSelection_ != nullptr && line && settings_.PasteMode == kShiftInsertMode) {
+        insertSelection_->SetText(*line);
+    }
     for (const KeyEvent& event :
          PasteKeySequence(keyboard_, settings_.PasteMode, settings_.PasteReturn)) {
         injector_.Send(event);
@@ -64,7 +67,7 @@ void PasteHandOff::OnTimer() {
             // The list's newest write is put back when the last paste is done.
             writeKept_ = true;
         }
-        TypeKeys();
+        TypeKeys(line);
         return;
     }
     Finish();

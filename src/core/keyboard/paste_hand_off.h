@@ -37,6 +37,11 @@ class PasteHandOff : public Clipboard {
     PasteHandOff(Clipboard& system, KeyInjector& injector, const Settings& settings,
                  const KeySnapshot& keyboard, ArmTimer armTimer);
 
+    // A second selection that Shift+Insert pastes from in some programs (X11's PRIMARY, which
+    // terminals such as xterm insert): a Shift+Insert paste puts its line there too, just
+    // before its keys. Null, the default, for none.
+    void SetInsertSelection(Clipboard* selection) { insertSelection_ = selection; }
+
     // The list's writes: straight through, or kept while a paste is in flight.
     void Clear() override;
     void SetText(const std::u16string& text) override;
@@ -52,10 +57,12 @@ class PasteHandOff : public Clipboard {
     bool InFlight() const { return inFlight_; }
 
   private:
-    void TypeKeys();
+    // `line`: what the paste pastes, none when the clipboard keeps content of its own.
+    void TypeKeys(const std::optional<std::u16string>& line);
     void Finish();
 
     Clipboard& system_;
+    Clipboard* insertSelection_ = nullptr;
     KeyInjector& injector_;
     const Settings& settings_;
     const KeySnapshot& keyboard_;

@@ -33,9 +33,9 @@ void TypeShortcut(std::vector<KeyEvent>& events, const KeySnapshot& snapshot, st
 std::vector<KeyEvent> PasteKeySequence(const KeySnapshot& snapshot, std::int32_t pasteMode,
                                        std::int32_t pasteReturn) {
     std::vector<KeyEvent> events;
-    if (pasteMode == 0) {
+    if (pasteMode == kCtrlVMode) {
         TypeShortcut(events, snapshot, kVkControl, kVkV);
-    } else if (pasteMode == 1) {
+    } else if (pasteMode == kShiftInsertMode) {
         TypeShortcut(events, snapshot, kVkShift, kVkInsert);
     }
 

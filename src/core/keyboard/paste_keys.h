@@ -9,6 +9,9 @@
 namespace rinkabo {
 
 inline constexpr int kPastePauseMs = 50;
+// The PasteMode values of the two shortcuts.
+inline constexpr std::int32_t kCtrlVMode = 0;
+inline constexpr std::int32_t kShiftInsertMode = 1;
 
 // The key events that type the paste shortcut (Ctrl+V for PasteMode 0, Shift+Insert for 1,
 // nothing otherwise) and, when PasteReturn is not 0, Enter with the held modifiers lifted

@@ -77,6 +77,8 @@ bool LinuxApp::Start() {
     editor_ = std::make_unique<EditorForm>(list_, display_, icon_);
     rinkabo::LoadSettings(settings_, store_, SettingsFile());
     clipboard_.SetKeepOutOfHistory(&settings_.KeepOutOfHistory);
+    primary_.SetKeepOutOfHistory(&settings_.KeepOutOfHistory);
+    handOff_.SetInsertSelection(&primary_);
     // The list left at the last exit, before the icon and the keys can act on it.
     list_.SetChangeHandler([this](rinkabo::ListChange change) { keeper_.OnListChanged(change); });
     if (const std::u16string settingsPath = SettingsFile(); !settingsPath.empty()) {

@@ -80,6 +80,8 @@ class LinuxApp : public rinkabo::WindowServices {
     rinkabo::Settings settings_;
     QtListDisplay display_;
     QtClipboard clipboard_{[this] { handOff_.OnTextRead(); }};
+    // What Shift+Insert pastes in terminals such as xterm.
+    QtClipboard primary_{[this] { handOff_.OnTextRead(); }, QtClipboard::Selection::Primary};
     QTimer handOffTimer_;
     rinkabo::KeyWatcher watcher_{
         settings_, [this](rinkabo::ActionCode action) { list_.StepAndCopy(action); },

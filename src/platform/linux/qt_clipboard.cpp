@@ -43,5 +43,6 @@ void QtClipboard::SetText(const std::u16string& text) {
     if (keepOutOfHistory_ != nullptr && *keepOutOfHistory_ != 0) {
         data->setData(kHistoryHintType, QByteArrayLiteral("secret"));
     }
-    QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
+    QGuiApplication::clipboard()->setMimeData(
+        data, selection_ == Selection::Primary ? QClipboard::Selection : QClipboard::Clipboard);
 }

@@ -5,12 +5,15 @@
 
 #include "engine/clipboard.h"
 
-// The CLIPBOARD selection through Qt. X11 serves it on request, so the text stays on offer
-// for as long as this program owns it; `onRead` runs (from the event loop, after the answer)
-// each time a requestor has been handed the text.
+// An X11 selection through Qt: CLIPBOARD, or PRIMARY. X11 serves it on request, so the text
+// stays on offer for as long as this program owns it; `onRead` runs (from the event loop,
+// after the answer) each time a requestor has been handed the text.
 class QtClipboard : public rinkabo::Clipboard {
   public:
-    explicit QtClipboard(std::function<void()> onRead) : onRead_(std::move(onRead)) {}
+    enum class Selection { Clipboard, Primary };
+
+    explicit QtClipboard(std::function<void()> onRead, Selection selection = Selection::Clipboard)
+        : onRead_(std::move(onRead)), selection_(selection) {}
 
     // While `*keepOutOfHistory` is not 0, the text goes out with the hint that clipboard
     // managers honour to leave it out of their history.
@@ -26,5 +29,6 @@ class QtClipboard : public rinkabo::Clipboard {
 
   private:
     std::function<void()> onRead_;
+    Selection selection_;
     const std::int32_t* keepOutOfHistory_ = nullptr;
 };

@@ -4,8 +4,7 @@
 
 namespace {
 
-void SetDword(const wchar_t* formatName, DWORD value) {
-    const UINT format = RegisterClipboardFormatW(formatName);
+void SetDword(UINT format, DWORD value) {
     if (format == 0) return;
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, sizeof value);
     void* target = memory != nullptr ? GlobalLock(memory) : nullptr;
@@ -22,11 +21,15 @@ void SetDword(const wchar_t* formatName, DWORD value) {
 
 void AddMonitorExclusion() {
     // Its data is not looked at; its presence is the request.
-    SetDword(L"ExcludeClipboardContentFromMonitorProcessing", 0);
+    static const UINT format =
+        RegisterClipboardFormatW(L"ExcludeClipboardContentFromMonitorProcessing");
+    SetDword(format, 0);
 }
 
 void AddClipboardHistoryExclusion() {
     AddMonitorExclusion();
-    SetDword(L"CanIncludeInClipboardHistory", 0);
-    SetDword(L"CanUploadToCloudClipboard", 0);
+    static const UINT history = RegisterClipboardFormatW(L"CanIncludeInClipboardHistory");
+    static const UINT cloud = RegisterClipboardFormatW(L"CanUploadToCloudClipboard");
+    SetDword(history, 0);
+    SetDword(cloud, 0);
 }
