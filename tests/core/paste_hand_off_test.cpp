@@ -123,12 +123,52 @@ TEST(PasteHandOff, KeysFollowTheKeyboardWhenTheyAreTyped) {
     f.keyboard.state[17] = -32768;  // Ctrl held
     f.Paste();
     f.Paste();
-    f.keyboard.state[17] = 0;  // released before the queued paste goes out
+    f.keyboard.state[17] = 0;  // released before the first Enter and the queued paste go out
     f.injector.events.clear();
+    f.handOff.OnTextRead();
     f.handOff.OnTimer();
     EXPECT_EQ(f.injector.events,
               (std::vector<KeyEvent>{
-                  {16, false}, {45, false}, {45, true}, {16, true}, {13, false}, {13, true}}));
+                  {13, false}, {13, true}, {16, false}, {45, false}, {45, true}, {16, true}}));
+}
+
+TEST(PasteHandOff, TheEnterOfAPasteWaitsForTheTargetsRead) {
+    HandOffFixture f;
+    f.Import({u"one", u"two", u"three"});
+    f.settings.PasteReturn = 1;
+    const std::vector<KeyEvent> ctrlV = {{17, false}, {86, false}, {86, true}, {17, true}};
+    const std::vector<KeyEvent> enter = {{13, false}, {13, true}};
+    auto then = [](std::vector<KeyEvent> a, const std::vector<KeyEvent>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+
+    // Read: the Enter goes after the read's grace, before the next line reaches the clipboard.
+    f.Paste();
+    EXPECT_EQ(f.injector.events, ctrlV);
+    f.handOff.OnTextRead();
+    EXPECT_EQ(f.injector.events, ctrlV);
+    f.system.log.clear();
+    f.handOff.OnTimer();
+    EXPECT_EQ(f.injector.events, then(ctrlV, enter));
+    EXPECT_EQ(f.system.log, (std::vector<std::u16string>{RecordingClipboard::kCleared, u"two"}));
+
+    // Never read: the Enter goes when the hold is over. Held modifiers are lifted around it.
+    f.injector.events.clear();
+    f.Paste();
+    f.keyboard.state[16] = -32768;
+    f.handOff.OnTimer();
+    EXPECT_EQ(f.injector.events, then(ctrlV, {{16, true}, {13, false}, {13, true}, {16, false}}));
+    EXPECT_EQ(f.system.content, u"three");
+
+    // No shortcut: nothing to read, the Enter goes at once.
+    f.keyboard.state[16] = 0;
+    f.settings.PasteMode = -1;
+    f.injector.events.clear();
+    f.Paste();
+    EXPECT_EQ(f.injector.events, enter);
+    f.handOff.OnTimer();
+    EXPECT_EQ(f.injector.events, enter);
 }
 
 TEST(PasteHandOff, ShiftInsertPutsEachPastedLineOnTheInsertSelectionToo) {

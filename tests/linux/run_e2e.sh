@@ -164,7 +164,7 @@ scenario_paste_with_shift_insert_into_xterm() {
     xdotool key Escape
     local out="$X11_SESSION_DIR/xterm.txt"
     # What the terminal gets, without the escape sequences of the function keys it sees too.
-    xterm -title rinkabo-xterm -e sh -c "stty -echo; sed -u 's/\x1b\[[0-9;]*[~A-Za-z]//g' >'$out'" &
+    LC_ALL=C.UTF-8 xterm -u8 -title rinkabo-xterm -e sh -c "stty -echo; sed -u 's/\x1b\[[0-9;]*[~A-Za-z]//g' >'$out'" &
     TARGET_PID=$!
     wait_for "xterm shown" yes 5 is_visible rinkabo-xterm || return
     xdotool windowactivate --sync "$(visible_window rinkabo-xterm)" 2>/dev/null

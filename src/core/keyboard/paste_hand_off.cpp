@@ -43,8 +43,12 @@ void PasteHandOff::TypeKeys(const std::optional<std::u16string>& line) {
     if (insertSelection_ != nullptr && line && settings_.PasteMode == kShiftInsertMode) {
         insertSelection_->SetText(*line);
     }
+    // Without a shortcut there is nothing to read and the Enter goes at once.
+    const bool shortcut =
+        settings_.PasteMode == kCtrlVMode || settings_.PasteMode == kShiftInsertMode;
+    enterPending_ = shortcut && settings_.PasteReturn != 0;
     for (const KeyEvent& event :
-         PasteKeySequence(keyboard_, settings_.PasteMode, settings_.PasteReturn)) {
+         PasteKeySequence(keyboard_, settings_.PasteMode, shortcut ? 0 : settings_.PasteReturn)) {
         injector_.Send(event);
     }
     armTimer_(kPasteHoldMs);
@@ -56,8 +60,16 @@ void PasteHandOff::OnTextRead() {
     armTimer_(kPasteReadGraceMs);
 }
 
+void PasteHandOff::TypePendingEnter() {
+    if (!enterPending_) return;
+    enterPending_ = false;
+    // The Enter alone, with the modifiers held now lifted around it.
+    for (const KeyEvent& event : PasteKeySequence(keyboard_, -1, 1)) injector_.Send(event);
+}
+
 void PasteHandOff::OnTimer() {
     if (!inFlight_) return;
+    TypePendingEnter();
     if (!queued_.empty()) {
         const std::optional<std::u16string> line = std::move(queued_.front());
         queued_.pop_front();
@@ -74,6 +86,7 @@ void PasteHandOff::OnTimer() {
 }
 
 void PasteHandOff::Finish() {
+    TypePendingEnter();
     inFlight_ = false;
     read_ = false;
     armTimer_(-1);

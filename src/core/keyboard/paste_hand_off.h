@@ -22,7 +22,9 @@ inline constexpr int kPasteHoldMs = 1000;
 
 // Pasting through a clipboard that is served on request, as X11's is: the target reads the
 // text some time after it receives the paste keys, so the clipboard must not change until it
-// has. The list steps at once; its writes to the clipboard are kept meanwhile and the newest
+// has. The Enter of PasteReturn waits for that read too: a target that inserts the text when
+// the answer comes (xterm, say) would otherwise take the Enter first. The list steps at once;
+// its writes to the clipboard are kept meanwhile and the newest
 // one goes to the system clipboard when the paste is done. A paste pressed while another is
 // still in flight is typed when that one is done, with its own line (the one current at the
 // press) put on the clipboard first. Nothing here waits: the platform reports the reads and
@@ -60,6 +62,7 @@ class PasteHandOff : public Clipboard {
     // `line`: what the paste pastes, none when the clipboard keeps content of its own.
     void TypeKeys(const std::optional<std::u16string>& line);
     void Finish();
+    void TypePendingEnter();
 
     Clipboard& system_;
     Clipboard* insertSelection_ = nullptr;
@@ -69,6 +72,8 @@ class PasteHandOff : public Clipboard {
     ArmTimer armTimer_;
     bool inFlight_ = false;
     bool read_ = false;
+    // The paste's Enter is still to be typed once the text has been read (or the hold is over).
+    bool enterPending_ = false;
     // A write of the list was kept back during the flight.
     bool writeKept_ = false;
     // What the list last asked for: the text the clipboard holds when no paste is in flight.
