@@ -11,7 +11,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$build/artifacts"
 
 status=0
-for target in ini_read ini_write utf kept_list; do
+for target in ini_read ini_write utf kept_list list_file; do
     # New inputs go to a scratch corpus; the seeds in the tree stay as they are.
     work="$build/corpus/$target"
     rm -rf "$work" && mkdir -p "$work"

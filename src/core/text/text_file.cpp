@@ -25,6 +25,13 @@ bool IsCp932Single(unsigned char byte) {
     return byte < 0x80 || (byte >= 0xA1 && byte <= 0xDF);
 }
 
+bool IsHighSurrogate(char16_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool IsLowSurrogate(char16_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
 std::u16string Utf16FromBytes(std::string_view bytes, bool bigEndian, bool whole) {
     std::u16string units;
     units.reserve(bytes.size() / 2 + 1);
@@ -35,9 +42,18 @@ std::u16string Utf16FromBytes(std::string_view bytes, bool bigEndian, bool whole
     }
     if (!whole) {
         // The cut may fall inside a character: half a code unit, or between a surrogate pair.
-        if (!units.empty() && units.back() >= 0xD800 && units.back() <= 0xDBFF) units.pop_back();
+        if (!units.empty() && IsHighSurrogate(units.back())) units.pop_back();
     } else if (bytes.size() % 2 != 0) {
         units += kReplacement;
+    }
+    // A surrogate without its partner stands as U+FFFD, as a stray byte does in UTF-8, so
+    // that the text box and the entries only ever hold well-formed text.
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        if (IsHighSurrogate(units[i]) && i + 1 < units.size() && IsLowSurrogate(units[i + 1])) {
+            ++i;
+        } else if (IsHighSurrogate(units[i]) || IsLowSurrogate(units[i])) {
+            units[i] = kReplacement;
+        }
     }
     return units;
 }
