@@ -57,7 +57,9 @@ TEST(DecodeTextFile, TheMarkOrTheBytesDecideTheEncoding) {
          TextEncoding::Utf8WithBom, u"a\uFFFDJ"},
         // Likewise a surrogate without its partner in UTF-16, wherever it stands.
         {Utf16Le(u"a\xD83D\x3200"), TextEncoding::Utf16Le, u"a\uFFFD\x3200"},
-        {Utf16Be(u"\xDE00" u"a\xD83D"), TextEncoding::Utf16Be, u"\uFFFDa\uFFFD"},
+        {Utf16Be(u"\xDE00"
+                 u"a\xD83D"),
+         TextEncoding::Utf16Be, u"\uFFFDa\uFFFD"},
         {"", TextEncoding::Utf8, u""},
     };
     for (const Case& c : cases) {
