@@ -42,6 +42,36 @@ echo "rinkabo resident memory: $rinkabo_rss kB"
 "$build/rinkabo_key_latency" F6 200
 stop_programs
 
+# Typing ("文字として入力"): a full text box's entry, 30,000 characters on one line with some
+# Japanese among them, typed into a terminal that takes the keys as fast as they come (raw
+# mode: a line-buffered terminal holds at most 4,096 characters of a line).
+if command -v xterm >/dev/null; then
+    write_settings KeyPaste=120 ModPaste=0 PasteMode=0 TypeText=1 EscapeSequence=0
+    start_rinkabo || exit 1
+    entry=$(python3 -c 'import sys; sys.stdout.write(("Rinkabo types a line, 日本語も. " * 1200)[:30000])')
+    import_lines "$entry" || exit 1
+    xdotool key Escape
+    typed="$X11_SESSION_DIR/typed.txt"
+    LC_ALL=C.UTF-8 xterm -u8 -title rinkabo-typed -e sh -c "stty raw -echo; cat >'$typed'" &
+    TARGET_PID=$!
+    wait_for "the terminal" yes 5 is_visible rinkabo-typed || exit 1
+    xdotool windowactivate --sync "$(visible_window rinkabo-typed)" 2>/dev/null
+    sleep 0.3
+    # The terminal also gets F9's own escape sequence: left out of the count.
+    typed_text() { sed 's/\x1b\[[0-9;]*~//g' "$typed" 2>/dev/null; }
+    begin=$(date +%s%N)
+    press F9
+    for _ in $(seq 1200); do
+        [ "$(typed_text | wc -m)" -ge 30000 ] && break
+        sleep 0.1
+    done
+    ms=$((($(date +%s%N) - begin) / 1000000))
+    if [ "$(typed_text)" == "$entry" ]; then verdict="all 30,000 in order"; else verdict="NOT as imported ($(typed_text | wc -m) characters)"; fi
+    awk -v ms="$ms" -v v="$verdict" 'BEGIN {
+        printf "typing 30,000 characters into xterm: %.1f s, %.0f characters/s, %s\n", ms / 1000, 30000000 / ms, v }'
+    stop_programs
+fi
+
 command -v copyq >/dev/null || { echo "CopyQ is not installed: no comparison"; exit 0; }
 # CopyQ with a home of its own in the session, started the same way; its tray icon is the
 # small window of class copyq in the tray strip.

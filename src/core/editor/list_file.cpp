@@ -1,6 +1,7 @@
 #include "editor/list_file.h"
 
 #include "engine/text_utils.h"
+#include "text/utf.h"
 
 namespace rinkabo {
 namespace {
@@ -54,7 +55,7 @@ std::u16string FitToLimit(const std::u16string& text, std::size_t limit) {
         }
     }
     std::size_t cut = limit;
-    if (cut > 0 && text[cut - 1] >= 0xD800 && text[cut - 1] <= 0xDBFF) --cut;
+    if (cut > 0 && IsHighSurrogate(text[cut - 1])) --cut;
     if (cut > 0 && text[cut - 1] == u'\r') --cut;
     return text.substr(0, cut);
 }

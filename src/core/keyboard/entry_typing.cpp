@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/text_utils.h"
+#include "text/utf.h"
 
 namespace rinkabo {
 
@@ -11,7 +12,6 @@ namespace {
 
 constexpr std::uint8_t kVkTab = 9;
 constexpr std::uint8_t kVkReturn = 13;
-constexpr char32_t kReplacement = 0xFFFD;
 
 // Lifted in this order before the typing, pressed again in the same order after it, as around
 // the Enter of a paste.
@@ -20,14 +20,6 @@ constexpr std::array<std::uint8_t, 3> kLiftedModifiers = {kVkControl, kVkShift, 
 void PressAndRelease(std::vector<KeyEvent>& events, std::uint8_t key) {
     events.push_back({key, false});
     events.push_back({key, true});
-}
-
-bool IsHighSurrogate(char16_t c) {
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-
-bool IsLowSurrogate(char16_t c) {
-    return c >= 0xDC00 && c <= 0xDFFF;
 }
 
 }  // namespace
@@ -53,7 +45,7 @@ std::vector<KeyEvent> TypedKeys(const std::u16string& text) {
             events.push_back(KeyEvent::Character(0x10000 + (high << 10) + low));
             ++i;
         } else if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
-            events.push_back(KeyEvent::Character(kReplacement));
+            events.push_back(KeyEvent::Character(kReplacementCharacter));
         } else {
             events.push_back(KeyEvent::Character(c));
         }

@@ -7,23 +7,9 @@ namespace {
 
 constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
 constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
-constexpr char16_t kReplacement = 0xFFFD;
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
-}
-
-// Code units from byte pairs; an odd last byte becomes U+FFFD.
-std::u16string UnitsFromBytes(std::string_view bytes, bool bigEndian) {
-    std::u16string units;
-    units.reserve(bytes.size() / 2 + 1);
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        const unsigned first = static_cast<unsigned char>(bytes[i]);
-        const unsigned second = static_cast<unsigned char>(bytes[i + 1]);
-        units += static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
-    }
-    if (bytes.size() % 2 != 0) units += kReplacement;
-    return units;
 }
 
 std::string BytesFromUnits(std::u16string_view units, bool bigEndian) {
@@ -48,7 +34,7 @@ DecodedIniFile DecodeIniFile(std::string_view bytes) {
         return file;
     }
     file.encoding = littleEndian ? IniEncoding::Utf16Le : IniEncoding::Utf16Be;
-    const std::u16string units = UnitsFromBytes(bytes.substr(kUtf16LeBom.size()), !littleEndian);
+    const std::u16string units = Utf16FromBytes(bytes.substr(kUtf16LeBom.size()), !littleEndian);
     file.text = ToUtf8(units);
     // Unpaired surrogates and the odd byte are the only things the conversion cannot carry.
     file.lossless = bytes.size() % 2 == 0 && FromUtf8(file.text) == units;

@@ -8,7 +8,6 @@ namespace {
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
 constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
-constexpr char16_t kReplacement = 0xFFFD;
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
@@ -25,34 +24,19 @@ bool IsCp932Single(unsigned char byte) {
     return byte < 0x80 || (byte >= 0xA1 && byte <= 0xDF);
 }
 
-bool IsHighSurrogate(char16_t unit) {
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-bool IsLowSurrogate(char16_t unit) {
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
-std::u16string Utf16FromBytes(std::string_view bytes, bool bigEndian, bool whole) {
-    std::u16string units;
-    units.reserve(bytes.size() / 2 + 1);
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        const unsigned first = static_cast<unsigned char>(bytes[i]);
-        const unsigned second = static_cast<unsigned char>(bytes[i + 1]);
-        units += static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
-    }
-    if (!whole) {
-        // The cut may fall inside a character: half a code unit, or between a surrogate pair.
-        if (!units.empty() && IsHighSurrogate(units.back())) units.pop_back();
-    } else if (bytes.size() % 2 != 0) {
-        units += kReplacement;
-    }
+std::u16string Utf16FileText(std::string_view bytes, bool bigEndian, bool whole) {
+    // The cut end of a longer file may fall inside a character: half a code unit, or between
+    // a surrogate pair.
+    if (!whole) bytes = bytes.substr(0, bytes.size() - bytes.size() % 2);
+    std::u16string units = Utf16FromBytes(bytes, bigEndian);
+    if (!whole && !units.empty() && IsHighSurrogate(units.back())) units.pop_back();
     // A surrogate without its partner stands as U+FFFD, as a stray byte does in UTF-8, so
     // that the text box and the entries only ever hold well-formed text.
     for (std::size_t i = 0; i < units.size(); ++i) {
         if (IsHighSurrogate(units[i]) && i + 1 < units.size() && IsLowSurrogate(units[i + 1])) {
             ++i;
         } else if (IsHighSurrogate(units[i]) || IsLowSurrogate(units[i])) {
-            units[i] = kReplacement;
+            units[i] = kReplacementCharacter;
         }
     }
     return units;
@@ -84,7 +68,7 @@ DecodedTextFile DecodeTextFile(std::string_view bytes, bool whole, Cp932Decoder&
     if (StartsWith(bytes, kUtf16LeBom) || StartsWith(bytes, kUtf16BeBom)) {
         const bool bigEndian = StartsWith(bytes, kUtf16BeBom);
         file.encoding = bigEndian ? TextEncoding::Utf16Be : TextEncoding::Utf16Le;
-        file.text = Utf16FromBytes(bytes.substr(kUtf16LeBom.size()), bigEndian, whole);
+        file.text = Utf16FileText(bytes.substr(kUtf16LeBom.size()), bigEndian, whole);
     } else if (bytes.find('\0') != std::string_view::npos) {
         return file;  // NUL bytes without a UTF-16 mark: not text
     } else if (StartsWith(bytes, kUtf8Bom)) {

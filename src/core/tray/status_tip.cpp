@@ -3,15 +3,9 @@
 #include <algorithm>
 
 #include "settings/settings_file.h"
+#include "text/utf.h"
 
 namespace rinkabo {
-namespace {
-
-bool IsHighSurrogate(char16_t unit) {
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
-}  // namespace
 
 std::u16string ComposeTip(const EntryList& list) {
     const std::int16_t count = list.Count();
