@@ -127,8 +127,10 @@ TEST(EntryTyper, HeldModifiersAreLiftedAroundTextAndEnterThenPressedAgain) {
 TEST(EntryTyper, WhatIsPressedAgainFollowsWhatTheUserStillHolds) {
     struct Case {
         const char* what;
-        std::initializer_list<int> atPress;
-        std::initializer_list<int> atEnd;
+        // Vectors, not initializer lists: a list's elements would not outlive the table's
+        // initialisation.
+        std::vector<int> atPress;
+        std::vector<int> atEnd;
         std::vector<std::string> keys;
     };
     const std::vector<Case> cases = {

@@ -207,7 +207,7 @@ struct LoggingPoller {
 };
 
 // Snapshot with the given keys down (the value GetAsyncKeyState gives for a held key).
-inline KeySnapshot Down(std::initializer_list<int> keys) {
+inline KeySnapshot Down(const std::vector<int>& keys) {
     KeySnapshot snapshot;
     for (int key : keys) snapshot.state[static_cast<std::size_t>(key)] = -32768;
     return snapshot;
