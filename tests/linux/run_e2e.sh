@@ -118,7 +118,7 @@ scenario_type_text_japanese_tabs_and_line_breaks_in_order() {
     local typed=("日本語	𠮷野家" $'二行目\n改行 Abc!"#~' "三行目 é ü") expected="" i
     for i in 0 1 2; do
         # Not the entry: what arrives is typed, not pasted.
-        printf 'not typed %s' "$i" | xclip -selection clipboard -i 2>/dev/null
+        put_clipboard "not typed $i"
         press Control_L F9
         expected+="${typed[$i]}"$'\n'
         wait_for "target text after typing $((i + 1))" "$expected|" 4 target_text || return
@@ -129,6 +129,18 @@ scenario_type_text_japanese_tabs_and_line_breaks_in_order() {
     # No modifier left down: a plain key types itself, not Ctrl+key.
     keys +z 30 -z
     wait_for "a plain key after the typing" "${expected}z|" 2 target_text
+}
+
+scenario_type_text_with_caps_lock_on_keeps_each_letters_case() {
+    write_settings KeyPaste=120 PasteMode=0 TypeText=1
+    start_rinkabo || return
+    import_lines 'Mixed Case abc XYZ 1!' || return
+    xdotool key Escape
+    start_target || return
+    xdotool key Caps_Lock
+    press F9
+    wait_for "the entry as imported" "Mixed Case abc XYZ 1!|" 4 target_text
+    xdotool key Caps_Lock
 }
 
 # A long entry with more distinct characters outside the keymap than there are spare keys (19
