@@ -157,6 +157,47 @@ TEST(EntryTyper, WhatIsPressedAgainFollowsWhatTheUserStillHolds) {
     }
 }
 
+TEST(EntryTyper, AFocusMovedElsewhereEndsTheTypingAndDropsWhatIsQueued) {
+    Settings settings;
+    settings.PasteReturn = 1;
+    RecordingInjector injector;
+    OneShotTimer timer;
+    std::uint64_t focus = 7;
+    EntryTyper typer{injector, settings, [&](int ms) { timer.Arm(ms); },
+                     [](std::uint8_t key) { return key == 17; }, [&] { return focus; }};
+    const std::u16string entry(3 * kTypingChunkEvents, u'x');
+    typer.Type(entry, Down({17}));
+    typer.Type(u"queued", Down({17}));
+    const std::size_t firstPiece = injector.events.size();
+    ASSERT_EQ(firstPiece, 1 + kTypingChunkEvents);  // Ctrl lifted, then a piece
+
+    // Unknown for a moment (0): nothing is dropped.
+    focus = 0;
+    timer.armed = -1;
+    typer.OnTimer();
+    EXPECT_EQ(injector.events.size(), firstPiece + kTypingChunkEvents);
+
+    // Another window: no more characters, no Enter, the queued typing dropped; Ctrl, still
+    // held, is pressed again and the pause ends the typing.
+    focus = 8;
+    timer.armed = -1;
+    typer.OnTimer();
+    EXPECT_EQ(Log({injector.events.back()}), (std::vector<std::string>{"press 17"}));
+    EXPECT_EQ(injector.events.size(), firstPiece + kTypingChunkEvents + 1);
+    EXPECT_EQ(typer.Queued(), 0u);
+    while (typer.Busy() && timer.armed >= 0) {
+        timer.armed = -1;
+        typer.OnTimer();
+    }
+    EXPECT_FALSE(typer.Busy());
+    EXPECT_EQ(injector.events.size(), firstPiece + kTypingChunkEvents + 1);
+
+    // The next press types into the window that has the focus then.
+    typer.Type(u"ab", KeySnapshot{});
+    EXPECT_EQ(Log(std::vector<KeyEvent>(injector.events.end() - 4, injector.events.end())),
+              (std::vector<std::string>{"type U+0061", "type U+0062", "press 13", "release 13"}));
+}
+
 TEST(EntryTyper, TheEditorsLongestEntryIsTypedInPiecesInOrder) {
     TyperFixture f;
     std::u16string text;

@@ -50,6 +50,7 @@ void PasteIntoSlowTargetWhileAViewerReadsTheClipboard(const ScenarioContext& con
 
 // scenarios_typing.cpp
 void TypeTextIntoNotepad(const ScenarioContext& context);
+void TypeTextStopsWhenTheFocusMoves(const ScenarioContext& context);
 void TypeTextIntoASlowTarget(const ScenarioContext& context);
 void TypeTextLongEntryWhileAnswering(const ScenarioContext& context);
 

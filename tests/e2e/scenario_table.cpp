@@ -24,6 +24,7 @@ const std::vector<Scenario>& AllScenarios() {
         {"type_text_into_notepad", TypeTextIntoNotepad},
         {"type_text_into_a_slow_target", TypeTextIntoASlowTarget},
         {"type_text_long_entry_while_answering", TypeTextLongEntryWhileAnswering},
+        {"type_text_stops_when_the_focus_moves", TypeTextStopsWhenTheFocusMoves},
         {"tip_follows_current_entry", TipFollowsCurrentEntry},
         {"tray_left_click_opens_editor", TrayLeftClickOpensEditor},
         {"tray_menu_edit_opens_editor", TrayMenuEditOpensEditor},

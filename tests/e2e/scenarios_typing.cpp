@@ -126,4 +126,35 @@ void TypeTextLongEntryWhileAnswering(const ScenarioContext& context) {
     RequireSelection(app, 1, "after the two presses");
 }
 
+void TypeTextStopsWhenTheFocusMoves(const ScenarioContext& context) {
+    const std::wstring longEntry(3000, L'x');
+    Settings settings = TypingSettings();
+    settings.paste = {0, VK_F9};
+    RinkaboApp app(context.rinkabo_exe, context.name);
+    app.WriteSettings(settings);
+    app.Start();
+    app.Import(Lines({longEntry}));
+    WaitForClipboard(longEntry, "after the import", 3000);
+    SlowTarget other(0);
+    Notepad notepad;
+    notepad.Focus();
+
+    PressCombination(0, VK_F9);
+    Require(WaitUntil([&] { return notepad.Text().size() >= 100; }, 5000),
+            "notepad did not start receiving the typed entry");
+    // The user turns to another window in the middle of the typing.
+    other.Focus();
+    Sleep(2000);
+    const size_t inNotepad = notepad.Text().size();
+    const size_t inOther = other.Text().size();
+    Require(inNotepad < longEntry.size(),
+            "the whole entry went to notepad although the focus moved");
+    // What was already on its way may still arrive; the rest of the entry must not follow.
+    Require(inOther < 300, "the typing went on into the window the focus moved to (" +
+                               std::to_string(inOther) + " characters)");
+    Sleep(1000);
+    Require(notepad.Text().size() == inNotepad && other.Text().size() == inOther,
+            "characters still arrive after the focus moved");
+}
+
 }  // namespace e2e

@@ -168,6 +168,35 @@ sys.stdout.write(text)')
     wait_for "the spare keys emptied afterwards" 0 3 keys --unicode-keys
 }
 
+scenario_type_text_stops_when_the_focus_moves() {
+    write_settings KeyPaste=120 PasteMode=0 TypeText=1
+    start_rinkabo || return
+    local entry
+    entry=$(printf 'x%.0s' $(seq 30000))
+    import_lines "$entry" || return
+    xdotool key Escape
+    start_target || return
+    local out="$X11_SESSION_DIR/xterm.txt"
+    LC_ALL=C.UTF-8 xterm -u8 -title rinkabo-xterm -e sh -c "stty raw -echo; cat >'$out'" &
+    local xterm_pid=$!
+    wait_for "xterm shown" yes 5 is_visible rinkabo-xterm || return
+    xdotool windowfocus --sync "$(visible_window rinkabo-xterm)"
+    sleep 0.3
+    typed() { tr -cd x <"$out" 2>/dev/null | wc -c; }
+    press F9
+    wait_for "the typing under way" yes 5 bash -c "[ \$(tr -cd x <'$out' | wc -c) -ge 1000 ] && echo yes" || return
+    # The user turns to another window in the middle of the typing.
+    xdotool windowfocus --sync "$(visible_window rinkabo-target)"
+    sleep 1.5
+    local in_xterm in_target
+    in_xterm=$(typed) in_target=$(target_text | tr -cd x | wc -c)
+    [ "$in_xterm" -lt 30000 ] || fail "the whole entry went to xterm although the focus moved"
+    [ "$in_target" -lt 500 ] || fail "the typing went on into the window the focus moved to ($in_target)"
+    sleep 1
+    expect_eq "nothing more after the move" "$in_xterm $in_target" "$(typed) $(target_text | tr -cd x | wc -c)"
+    kill "$xterm_pid" 2>/dev/null
+}
+
 scenario_paste_with_shift_insert_into_xterm() {
     # xterm's Shift+Insert inserts PRIMARY, not CLIPBOARD: the paste offers its line there too.
     write_settings ModPaste=2 KeyPaste=120 PasteMode=1 PasteReturn=1

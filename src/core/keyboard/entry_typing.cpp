@@ -61,11 +61,12 @@ std::u16string TextToType(const EntryList& list, const Settings& settings) {
 }
 
 EntryTyper::EntryTyper(KeyInjector& injector, const Settings& settings, ArmTimer armTimer,
-                       UserHolds userHolds)
+                       UserHolds userHolds, FocusedWindow focusedWindow)
     : injector_(injector),
       settings_(settings),
       armTimer_(std::move(armTimer)),
-      userHolds_(std::move(userHolds)) {}
+      userHolds_(std::move(userHolds)),
+      focusedWindow_(std::move(focusedWindow)) {}
 
 void EntryTyper::Type(const std::u16string& text, const KeySnapshot& held) {
     Job job;
@@ -84,10 +85,17 @@ void EntryTyper::StartNext() {
     position_ = 0;
     busy_ = true;
     pausing_ = false;
+    focusAtStart_ = focusedWindow_ ? focusedWindow_() : 0;
     for (std::size_t i = 0; i < kLiftedModifiers.size(); ++i) {
         if (current_.lifted[i]) injector_.Send({kLiftedModifiers[i], true});
     }
     TypePiece();
+}
+
+bool EntryTyper::FocusMoved() const {
+    if (!focusedWindow_ || focusAtStart_ == 0) return false;
+    const std::uint64_t now = focusedWindow_();
+    return now != 0 && now != focusAtStart_;
 }
 
 void EntryTyper::TypePiece() {
@@ -100,6 +108,10 @@ void EntryTyper::TypePiece() {
         armTimer_(kTypingChunkIntervalMs);
         return;
     }
+    FinishJob();
+}
+
+void EntryTyper::FinishJob() {
     // A modifier the user let go of meanwhile stays up: pressing it would leave it stuck.
     for (std::size_t i = 0; i < kLiftedModifiers.size(); ++i) {
         if (current_.lifted[i] && (!userHolds_ || userHolds_(kLiftedModifiers[i]))) {
@@ -113,7 +125,14 @@ void EntryTyper::TypePiece() {
 void EntryTyper::OnTimer() {
     if (!busy_) return;
     if (!pausing_) {
-        TypePiece();
+        // The first piece went out at the press; each later one looks where the focus is.
+        if (FocusMoved()) {
+            queue_.clear();
+            position_ = current_.keys.size();
+            FinishJob();
+        } else {
+            TypePiece();
+        }
     } else if (!queue_.empty()) {
         StartNext();
     } else {

@@ -35,7 +35,9 @@ std::u16string TextToType(const EntryList& list, const Settings& settings);
 // lifts the modifiers held at its press (Ctrl, Shift, Alt), types the text and, when
 // PasteReturn is not 0, Enter, presses again those lifted modifiers that the user still holds,
 // and pauses as a paste does. A press while a typing runs is queued with its own text and
-// typed after it, never interleaved.
+// typed after it, never interleaved. When the focus moves to another window during a typing,
+// the rest of it and the typings queued behind it are dropped: they were meant for the window
+// that had the focus at the press, not for whatever the user turned to.
 class EntryTyper {
   public:
     // Restarts the platform's one-shot timer to call OnTimer after `milliseconds`; a negative
@@ -44,9 +46,12 @@ class EntryTyper {
     // Whether the user holds the modifier `virtualKey` (16, 17, 18) now, not counting the
     // program's own key events.
     using UserHolds = std::function<bool(std::uint8_t virtualKey)>;
+    // The window that has the keyboard focus, as a number that changes with it; 0 when it
+    // cannot be told (nothing is then dropped).
+    using FocusedWindow = std::function<std::uint64_t()>;
 
     EntryTyper(KeyInjector& injector, const Settings& settings, ArmTimer armTimer,
-               UserHolds userHolds);
+               UserHolds userHolds, FocusedWindow focusedWindow = nullptr);
 
     // Types `text` with the modifiers held in `held` lifted around it: the first piece at
     // once, or after the typings before it.
@@ -66,11 +71,15 @@ class EntryTyper {
     };
     void StartNext();
     void TypePiece();
+    void FinishJob();
+    bool FocusMoved() const;
 
     KeyInjector& injector_;
     const Settings& settings_;
     ArmTimer armTimer_;
     UserHolds userHolds_;
+    FocusedWindow focusedWindow_;
+    std::uint64_t focusAtStart_ = 0;
     std::deque<Job> queue_;
     Job current_;
     std::size_t position_ = 0;

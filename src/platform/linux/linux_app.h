@@ -112,16 +112,16 @@ class LinuxApp : public rinkabo::WindowServices {
     // TypeText: the entry typed a piece at each tick of a timer. A modifier counts as held as
     // long as the watcher has not seen it go up, its lifting by the typing included.
     QTimer typingTimer_;
-    rinkabo::EntryTyper typer_{
-        injector_, settings_,
-        [this](int ms) {
-            if (ms < 0) {
-                typingTimer_.stop();
-            } else {
-                typingTimer_.start(ms);
-            }
-        },
-        [this](std::uint8_t key) { return watcher_.Snapshot().IsDown(key); }};
+    rinkabo::EntryTyper typer_{injector_, settings_,
+                               [this](int ms) {
+                                   if (ms < 0) {
+                                       typingTimer_.stop();
+                                   } else {
+                                       typingTimer_.start(ms);
+                                   }
+                               },
+                               [this](std::uint8_t key) { return watcher_.Snapshot().IsDown(key); },
+                               [this] { return keyboard_.FocusedWindow(); }};
     std::unique_ptr<EditorForm> editor_;
     rinkabo::IniFileStore store_;
     PosixKeptListFile keptFile_;

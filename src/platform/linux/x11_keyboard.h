@@ -35,6 +35,10 @@ class X11Keyboard : public rinkabo::KeyInjector {
     using TypedKeyHandler = std::function<void(std::uint8_t keycode, bool down)>;
     void SetTypedKeyHandler(TypedKeyHandler onTyped);
 
+    // The window that has the keyboard focus; 0 when there is none to tell (no display, or
+    // the focus following the pointer).
+    std::uint64_t FocusedWindow() const;
+
     // A character event types the character through the key that carries it in the keymap
     // (with Shift for its second level), or else through a spare key, one without symbols,
     // given the character for the time being and emptied again a while after the typing.

@@ -127,5 +127,9 @@ class TrayApp : public rinkabo::WindowServices {
     Win32TypingInjector typingInjector_;
     HeldModifierWatch modifierWatch_;
     rinkabo::EntryTyper typer_{typingInjector_, settings_, [this](int ms) { ArmTypingTimer(ms); },
-                               [this](std::uint8_t key) { return modifierWatch_.Holds(key); }};
+                               [this](std::uint8_t key) { return modifierWatch_.Holds(key); },
+                               [] {
+                                   return static_cast<std::uint64_t>(
+                                       reinterpret_cast<std::uintptr_t>(GetForegroundWindow()));
+                               }};
 };
