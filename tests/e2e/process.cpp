@@ -17,10 +17,19 @@ ChildProcess ChildProcess::Launch(const std::wstring& exe, const std::wstring& a
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION info{};
-    if (!CreateProcessW(exe.c_str(), buffer.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        work_dir.empty() ? nullptr : work_dir.c_str(), &startup, &info)) {
-        Fail("cannot start " + Utf8(exe) + " (error " + std::to_string(GetLastError()) + ")");
+    // Wine now and then refuses a start with ERROR_INTERNAL_ERROR (seen once in a full run, for
+    // an exe copied a moment before); a second try a little later succeeds.
+    BOOL started = FALSE;
+    DWORD error = 0;
+    for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+        if (attempt > 0) Sleep(200);
+        std::vector<wchar_t> line = buffer;  // CreateProcessW may write into the command line
+        started = CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                 work_dir.empty() ? nullptr : work_dir.c_str(), &startup, &info);
+        error = started ? 0 : GetLastError();
+        if (!started && error != ERROR_INTERNAL_ERROR) break;
     }
+    if (!started) Fail("cannot start " + Utf8(exe) + " (error " + std::to_string(error) + ")");
     CloseHandle(info.hThread);
     ChildProcess process;
     process.handle_ = info.hProcess;

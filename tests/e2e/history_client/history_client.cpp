@@ -12,9 +12,8 @@ namespace {
 
 HWND g_list = nullptr;
 
-// 0 absent, 1 a DWORD 0, 2 anything else.
-char FormatState(const wchar_t* name) {
-    const UINT format = RegisterClipboardFormatW(name);
+// 0 absent, 1 a DWORD 0, 2 anything else. The clipboard is open.
+char FormatState(UINT format) {
     if (format == 0 || !IsClipboardFormatAvailable(format)) return '0';
     HANDLE data = GetClipboardData(format);
     const void* bytes = data != nullptr ? GlobalLock(data) : nullptr;
@@ -26,16 +25,21 @@ char FormatState(const wchar_t* name) {
 }
 
 void OnClipboardUpdate(HWND window) {
+    // Registered once, as a real history does, so that the clipboard is held only for reading:
+    // a history that held it longer would make a target's paste find it taken.
+    static const UINT exclude =
+        RegisterClipboardFormatW(L"ExcludeClipboardContentFromMonitorProcessing");
+    static const UINT history = RegisterClipboardFormatW(L"CanIncludeInClipboardHistory");
+    static const UINT cloud = RegisterClipboardFormatW(L"CanUploadToCloudClipboard");
     // The writer may still hold the clipboard for a moment.
     bool open = false;
     for (int attempt = 0; attempt < 50 && !(open = OpenClipboard(window) != FALSE); ++attempt) {
         Sleep(5);
     }
     if (!open) return;
-    const std::wstring marks = {
-        static_cast<wchar_t>(FormatState(L"ExcludeClipboardContentFromMonitorProcessing")),
-        static_cast<wchar_t>(FormatState(L"CanIncludeInClipboardHistory")),
-        static_cast<wchar_t>(FormatState(L"CanUploadToCloudClipboard"))};
+    const std::wstring marks = {static_cast<wchar_t>(FormatState(exclude)),
+                                static_cast<wchar_t>(FormatState(history)),
+                                static_cast<wchar_t>(FormatState(cloud))};
     std::wstring line;
     if (IsClipboardFormatAvailable(CF_UNICODETEXT)) {
         // The history honours either request, as the system's does.
