@@ -11,16 +11,6 @@ namespace rinkabo {
 namespace {
 
 constexpr std::uint8_t kVkTab = 9;
-constexpr std::uint8_t kVkReturn = 13;
-
-// Lifted in this order before the typing, pressed again in the same order after it, as around
-// the Enter of a paste.
-constexpr std::array<std::uint8_t, 3> kLiftedModifiers = {kVkControl, kVkShift, kVkMenu};
-
-void PressAndRelease(std::vector<KeyEvent>& events, std::uint8_t key) {
-    events.push_back({key, false});
-    events.push_back({key, true});
-}
 
 }  // namespace
 
@@ -32,11 +22,11 @@ std::vector<KeyEvent> TypedKeys(const std::u16string& text) {
         const bool pairFollows = i + 1 < text.size() && IsLowSurrogate(text[i + 1]);
         if (c == u'\r') {
             if (i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-            PressAndRelease(events, kVkReturn);
+            AppendKeyPress(events, kVkReturn);
         } else if (c == u'\n') {
-            PressAndRelease(events, kVkReturn);
+            AppendKeyPress(events, kVkReturn);
         } else if (c == u'\t') {
-            PressAndRelease(events, kVkTab);
+            AppendKeyPress(events, kVkTab);
         } else if (c < 0x20 || c == 0x7F) {
             continue;
         } else if (IsHighSurrogate(c) && pairFollows) {
@@ -71,7 +61,7 @@ EntryTyper::EntryTyper(KeyInjector& injector, const Settings& settings, ArmTimer
 void EntryTyper::Type(const std::u16string& text, const KeySnapshot& held) {
     Job job;
     job.keys = TypedKeys(text);
-    if (settings_.PasteReturn != 0) PressAndRelease(job.keys, kVkReturn);
+    if (settings_.PasteReturn != 0) AppendKeyPress(job.keys, kVkReturn);
     for (std::size_t i = 0; i < kLiftedModifiers.size(); ++i) {
         job.lifted[i] = held.IsDown(kLiftedModifiers[i]);
     }

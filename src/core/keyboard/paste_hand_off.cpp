@@ -64,7 +64,7 @@ void PasteHandOff::TypePendingEnter() {
     if (!enterPending_) return;
     enterPending_ = false;
     // The Enter alone, with the modifiers held now lifted around it.
-    for (const KeyEvent& event : PasteKeySequence(keyboard_, -1, 1)) injector_.Send(event);
+    for (const KeyEvent& event : EnterKeySequence(keyboard_)) injector_.Send(event);
 }
 
 void PasteHandOff::OnTimer() {

@@ -1,22 +1,11 @@
 #include "keyboard/paste_keys.h"
 
-#include <array>
-
 namespace rinkabo {
 
 namespace {
 
-constexpr std::uint8_t kVkReturn = 13;
 constexpr std::uint8_t kVkInsert = 45;
 constexpr std::uint8_t kVkV = 86;
-
-// Lifted around Enter in this order, and pressed again in the same order.
-constexpr std::array<std::uint8_t, 3> kModifiersAroundEnter = {kVkControl, kVkShift, kVkMenu};
-
-void PressAndRelease(std::vector<KeyEvent>& events, std::uint8_t key) {
-    events.push_back({key, false});
-    events.push_back({key, true});
-}
 
 void TypeShortcut(std::vector<KeyEvent>& events, const KeySnapshot& snapshot, std::uint8_t modifier,
                   std::uint8_t key) {
@@ -24,11 +13,32 @@ void TypeShortcut(std::vector<KeyEvent>& events, const KeySnapshot& snapshot, st
     // fight the user's own key.
     const bool held = snapshot.IsDown(modifier);
     if (!held) events.push_back({modifier, false});
-    PressAndRelease(events, key);
+    AppendKeyPress(events, key);
     if (!held) events.push_back({modifier, true});
 }
 
+void AppendEnter(std::vector<KeyEvent>& events, const KeySnapshot& snapshot) {
+    for (std::uint8_t modifier : kLiftedModifiers) {
+        if (snapshot.IsDown(modifier)) events.push_back({modifier, true});
+    }
+    AppendKeyPress(events, kVkReturn);
+    for (std::uint8_t modifier : kLiftedModifiers) {
+        if (snapshot.IsDown(modifier)) events.push_back({modifier, false});
+    }
+}
+
 }  // namespace
+
+void AppendKeyPress(std::vector<KeyEvent>& events, std::uint8_t key) {
+    events.push_back({key, false});
+    events.push_back({key, true});
+}
+
+std::vector<KeyEvent> EnterKeySequence(const KeySnapshot& snapshot) {
+    std::vector<KeyEvent> events;
+    AppendEnter(events, snapshot);
+    return events;
+}
 
 std::vector<KeyEvent> PasteKeySequence(const KeySnapshot& snapshot, std::int32_t pasteMode,
                                        std::int32_t pasteReturn) {
@@ -39,15 +49,7 @@ std::vector<KeyEvent> PasteKeySequence(const KeySnapshot& snapshot, std::int32_t
         TypeShortcut(events, snapshot, kVkShift, kVkInsert);
     }
 
-    if (pasteReturn != 0) {
-        for (std::uint8_t modifier : kModifiersAroundEnter) {
-            if (snapshot.IsDown(modifier)) events.push_back({modifier, true});
-        }
-        PressAndRelease(events, kVkReturn);
-        for (std::uint8_t modifier : kModifiersAroundEnter) {
-            if (snapshot.IsDown(modifier)) events.push_back({modifier, false});
-        }
-    }
+    if (pasteReturn != 0) AppendEnter(events, snapshot);
     return events;
 }
 
