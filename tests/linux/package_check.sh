@@ -219,11 +219,7 @@ failed=0
 for name in check_contents check_control check_desktop_entry check_icons check_make_install \
     check_packaged_program_starts; do
     short=${name#check_}
-    if [ $# -gt 0 ]; then
-        match=0
-        for part in "$@"; do [[ $short == *"$part"* ]] && match=1; done
-        [ $match -eq 1 ] || continue
-    fi
+    chosen "$short" "$@" || continue
     echo "[ RUN  ] $short"
     scenario_failed=0
     "$name"

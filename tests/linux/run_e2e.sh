@@ -456,11 +456,7 @@ failed=0
 failures=()
 for name in "${all[@]}"; do
     short=${name#scenario_}
-    if [ $# -gt 0 ]; then
-        match=0
-        for part in "$@"; do [[ $short == *"$part"* ]] && match=1; done
-        [ $match -eq 1 ] || continue
-    fi
+    chosen "$short" "$@" || continue
     echo "[ RUN  ] $short"
     scenario_failed=0
     x11_session_start || { echo "    FAIL: no X session"; failed=$((failed + 1)); continue; }

@@ -3,6 +3,15 @@
 
 fail() { echo "    FAIL: $*"; scenario_failed=1; return 1; }
 
+# True when `name` contains one of the parts, or no part is given: the runners' name filter.
+chosen() {  # name, parts...
+    local name=$1 part
+    shift
+    [ $# -eq 0 ] && return 0
+    for part in "$@"; do [[ $name == *"$part"* ]] && return 0; done
+    return 1
+}
+
 expect_eq() {  # what, expected, actual
     [ "$2" == "$3" ] || fail "$1: expected [$2], got [$3]"
 }
