@@ -1,20 +1,11 @@
 #include "history_exclusion.h"
 
-#include <cstring>
+#include "clipboard_data.h"
 
 namespace {
 
 void SetDword(UINT format, DWORD value) {
-    if (format == 0) return;
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, sizeof value);
-    void* target = memory != nullptr ? GlobalLock(memory) : nullptr;
-    if (target == nullptr) {
-        if (memory != nullptr) GlobalFree(memory);
-        return;
-    }
-    std::memcpy(target, &value, sizeof value);
-    GlobalUnlock(memory);
-    if (SetClipboardData(format, memory) == nullptr) GlobalFree(memory);
+    if (format != 0) PutClipboardData(format, &value, sizeof value);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "win32_clipboard.h"
 
-#include <cstring>
-
+#include "clipboard_data.h"
 #include "history_exclusion.h"
 
 bool Win32Clipboard::TryClear() {
@@ -12,15 +11,9 @@ bool Win32Clipboard::TryClear() {
 }
 
 bool Win32Clipboard::TryWrite(const std::u16string& text) {
-    const std::size_t bytes = (text.size() + 1) * sizeof(char16_t);
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
-    void* target = memory != nullptr ? GlobalLock(memory) : nullptr;
-    if (target == nullptr) {
-        if (memory != nullptr) GlobalFree(memory);
-        return false;
-    }
-    std::memcpy(target, text.c_str(), bytes);
-    GlobalUnlock(memory);
+    // Copied before the clipboard is opened, so that it is held no longer than needed.
+    HGLOBAL memory = CopyToGlobal(text.c_str(), (text.size() + 1) * sizeof(char16_t));
+    if (memory == nullptr) return false;
     if (!OpenClipboard(owner_)) {
         GlobalFree(memory);
         return false;

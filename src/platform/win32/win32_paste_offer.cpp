@@ -1,28 +1,12 @@
 #include "win32_paste_offer.h"
 
-#include <cstring>
-
+#include "clipboard_data.h"
 #include "history_exclusion.h"
 
 namespace {
 
-HGLOBAL CopyToGlobal(const void* data, std::size_t bytes) {
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
-    void* target = memory != nullptr ? GlobalLock(memory) : nullptr;
-    if (target == nullptr) {
-        if (memory != nullptr) GlobalFree(memory);
-        return nullptr;
-    }
-    std::memcpy(target, data, bytes);
-    GlobalUnlock(memory);
-    return memory;
-}
-
 void SetText(const std::u16string& text) {
-    HGLOBAL memory = CopyToGlobal(text.c_str(), (text.size() + 1) * sizeof(char16_t));
-    if (memory != nullptr && SetClipboardData(CF_UNICODETEXT, memory) == nullptr) {
-        GlobalFree(memory);
-    }
+    PutClipboardData(CF_UNICODETEXT, text.c_str(), (text.size() + 1) * sizeof(char16_t));
 }
 
 rinkabo::ProcessId ProcessOf(HWND window) {
