@@ -23,8 +23,13 @@ struct HandOffFixture {
     RecordingClipboard system;
     RecordingInjector injector;
     std::vector<int> timer;  // every arming, -1 for a stop
-    PasteHandOff handOff{system, injector, settings, keyboard,
-                         [this](int ms) { timer.push_back(ms); }};
+    WindowOwner focus;       // the window that has the focus now
+    PasteHandOff handOff{system,
+                         injector,
+                         settings,
+                         keyboard,
+                         [this](int ms) { timer.push_back(ms); },
+                         [this] { return focus; }};
     EntryList list{display, handOff, settings};
 
     HandOffFixture() {
@@ -58,15 +63,15 @@ TEST(PasteHandOff, TheLineStaysOnOfferUntilReadThenTheNextOneComes) {
     EXPECT_TRUE(f.system.log.empty());
     EXPECT_EQ(f.timer, (std::vector<int>{kPasteHoldMs}));
 
-    f.handOff.OnTextRead();
-    f.handOff.OnTextRead();  // a second format asked for: no new grace
+    f.handOff.OnTextRead({});
+    f.handOff.OnTextRead({});  // a second format asked for: no new grace
     EXPECT_EQ(f.timer, (std::vector<int>{kPasteHoldMs, kPasteReadGraceMs}));
     EXPECT_EQ(f.system.content, u"one");
     f.handOff.OnTimer();
     EXPECT_EQ(f.system.content, u"two");
     EXPECT_FALSE(f.handOff.InFlight());
 
-    f.handOff.OnTextRead();  // reads with no paste in flight change nothing
+    f.handOff.OnTextRead({});  // reads with no paste in flight change nothing
     f.handOff.OnTimer();
     EXPECT_EQ(f.system.content, u"two");
     EXPECT_EQ(f.timer.back(), -1);
@@ -93,13 +98,13 @@ TEST(PasteHandOff, PastesPressedInFlightPasteTheirOwnLinesInOrder) {
 
     std::vector<std::u16string> offered = {f.system.content};
     for (int i = 0; i < 2; ++i) {
-        f.handOff.OnTextRead();
+        f.handOff.OnTextRead({});
         f.handOff.OnTimer();
         offered.push_back(f.system.content);  // on offer when the next keys go out
         EXPECT_EQ(f.Pastes(), i + 2);
     }
     EXPECT_EQ(offered, (std::vector<std::u16string>{u"one", u"two", u"three"}));
-    f.handOff.OnTextRead();
+    f.handOff.OnTextRead({});
     f.handOff.OnTimer();
     EXPECT_EQ(f.system.content, u"four");
     EXPECT_FALSE(f.handOff.InFlight());
@@ -125,7 +130,7 @@ TEST(PasteHandOff, KeysFollowTheKeyboardWhenTheyAreTyped) {
     f.Paste();
     f.keyboard.state[17] = 0;  // released before the first Enter and the queued paste go out
     f.injector.events.clear();
-    f.handOff.OnTextRead();
+    f.handOff.OnTextRead({});
     f.handOff.OnTimer();
     EXPECT_EQ(f.injector.events,
               (std::vector<KeyEvent>{
@@ -146,7 +151,7 @@ TEST(PasteHandOff, TheEnterOfAPasteWaitsForTheTargetsRead) {
     // Read: the Enter goes after the read's grace, before the next line reaches the clipboard.
     f.Paste();
     EXPECT_EQ(f.injector.events, ctrlV);
-    f.handOff.OnTextRead();
+    f.handOff.OnTextRead({});
     EXPECT_EQ(f.injector.events, ctrlV);
     f.system.log.clear();
     f.handOff.OnTimer();
@@ -200,6 +205,119 @@ TEST(PasteHandOff, ShiftInsertPutsEachPastedLineOnTheInsertSelectionToo) {
     f.settings.PasteMode = -1;
     f.Paste();
     EXPECT_EQ(primary.log.size(), 2u);
+}
+
+// Two windows of other programs, and the target's program reading through a hidden window of
+// its own (as Qt does).
+const WindowOwner kTarget{0x100, 0x400000, 77};
+const WindowOwner kTargetsRequestor{0x180, 0x400000, 0};
+const WindowOwner kHistory{0x200, 0x600000, 88};
+const WindowOwner kOther{0x300, 0x800000, 99};
+const std::vector<KeyEvent> kCtrlV = {{17, false}, {86, false}, {86, true}, {17, true}};
+const std::vector<KeyEvent> kEnter = {{13, false}, {13, true}};
+
+std::vector<KeyEvent> Then(std::vector<KeyEvent> a, const std::vector<KeyEvent>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST(PasteHandOff, OnlyAReadByTheProgramOfTheWindowPastedIntoCounts) {
+    struct Case {
+        const char* what;
+        WindowOwner focusAtPress;
+        WindowOwner reader;
+        bool counts;
+    };
+    const Case cases[] = {
+        {"a clipboard history", kTarget, kHistory, false},
+        {"the target's hidden requestor window", kTarget, kTargetsRequestor, true},
+        {"a window inside the target's top level", kTarget, {0x100, 0x900000, 0}, true},
+        {"another connection of the target's process", kTarget, {0x500, 0x900000, 77}, true},
+        {"a reader that cannot be told", kTarget, {}, true},
+        {"anyone when the focus could not be told", {}, kHistory, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HandOffFixture f;
+        f.focus = c.focusAtPress;
+        f.Import({u"one", u"two"});
+        f.Paste();
+        f.focus = kOther;  // where the focus is at the read does not matter
+        f.handOff.OnTextRead(c.reader);
+        EXPECT_EQ(f.timer.back(), c.counts ? kPasteReadGraceMs : kPasteHoldMs);
+        EXPECT_EQ(f.system.content, u"one");
+        if (!c.counts) {
+            // Served, and the paste still waits for its target.
+            f.handOff.OnTextRead(kTargetsRequestor);
+            EXPECT_EQ(f.timer.back(), kPasteReadGraceMs);
+        }
+        f.handOff.OnTimer();
+        EXPECT_EQ(f.system.content, u"two");
+    }
+}
+
+TEST(PasteHandOff, AHistoryReadingEachNewLineAtOnceLeavesQuickPastesInOrder) {
+    HandOffFixture f;
+    f.focus = kTarget;
+    f.Import({u"A1", u"B2", u"C3", u"D4"});
+    f.Paste();
+    f.Paste();
+    f.Paste();
+    std::u16string pasted;
+    for (int i = 0; i < 3; ++i) {
+        // The history reads the line on offer at once; a grace started by that read would run
+        // out long before the slow target reads.
+        f.handOff.OnTextRead(kHistory);
+        if (f.timer.back() == kPasteReadGraceMs) f.handOff.OnTimer();
+        pasted += f.system.content;
+        f.handOff.OnTextRead(kTargetsRequestor);
+        f.handOff.OnTimer();
+    }
+    EXPECT_EQ(pasted, u"A1B2C3");
+    EXPECT_EQ(f.Pastes(), 3);
+    EXPECT_EQ(f.system.content, u"D4");
+    EXPECT_FALSE(f.handOff.InFlight());
+}
+
+TEST(PasteHandOff, KeysForAWindowTheFocusLeftAreDropped) {
+    HandOffFixture f;
+    f.settings.PasteReturn = 1;
+    f.Import({u"one", u"two", u"three", u"four", u"five", u"six"});
+
+    // Two presses in a window that never reads; the user turns to another window: the first
+    // paste's Enter and the queued paste are dropped, and the list's line comes back.
+    f.focus = kTarget;
+    f.Paste();
+    f.Paste();
+    f.focus = kOther;
+    f.handOff.OnTimer();
+    EXPECT_EQ(f.injector.events, kCtrlV);
+    EXPECT_EQ(f.system.content, u"three");
+    EXPECT_FALSE(f.handOff.InFlight());
+
+    // A press in the window turned to while the first still waits: only the first's Enter
+    // goes; the second paste is typed there with its own line and Enter.
+    f.injector.events.clear();
+    f.focus = kTarget;
+    f.Paste();
+    f.focus = kOther;
+    f.Paste();
+    f.handOff.OnTimer();
+    EXPECT_EQ(f.injector.events, Then(kCtrlV, kCtrlV));
+    EXPECT_EQ(f.system.content, u"four");
+    f.handOff.OnTextRead(kOther);
+    f.handOff.OnTimer();
+    EXPECT_EQ(f.injector.events, Then(Then(kCtrlV, kCtrlV), kEnter));
+    EXPECT_EQ(f.system.content, u"five");
+
+    // A focus that cannot be told now holds nothing back.
+    f.injector.events.clear();
+    f.focus = kTarget;
+    f.Paste();
+    f.Paste();
+    f.focus = {};
+    f.handOff.OnTimer();
+    EXPECT_EQ(f.injector.events, Then(Then(kCtrlV, kEnter), kCtrlV));
 }
 
 TEST(PasteHandOff, WritesOutsideAPastePassStraightThrough) {

@@ -7,12 +7,18 @@
 namespace rinkabo {
 
 PasteHandOff::PasteHandOff(Clipboard& system, KeyInjector& injector, const Settings& settings,
-                           const KeySnapshot& keyboard, ArmTimer armTimer)
+                           const KeySnapshot& keyboard, ArmTimer armTimer,
+                           FocusedWindow focusedWindow)
     : system_(system),
       injector_(injector),
       settings_(settings),
       keyboard_(keyboard),
-      armTimer_(std::move(armTimer)) {}
+      armTimer_(std::move(armTimer)),
+      focusedWindow_(std::move(focusedWindow)) {}
+
+WindowOwner PasteHandOff::Focus() const {
+    return focusedWindow_ ? focusedWindow_() : WindowOwner{};
+}
 
 void PasteHandOff::Clear() {
     // A write always follows; while a paste is in flight the offered text must stay.
@@ -29,19 +35,21 @@ void PasteHandOff::SetText(const std::u16string& text) {
 }
 
 void PasteHandOff::Paste(const std::function<void()>& stepForward) {
+    Press press{latest_, Focus()};
     if (inFlight_) {
-        queued_.push_back(latest_);
+        queued_.push_back(std::move(press));
     } else {
-        TypeKeys(latest_);
+        TypeKeys(press);
     }
     stepForward();
 }
 
-void PasteHandOff::TypeKeys(const std::optional<std::u16string>& line) {
+void PasteHandOff::TypeKeys(const Press& press) {
     inFlight_ = true;
     read_ = false;
-    if (insertSelection_ != nullptr && line && settings_.PasteMode == kShiftInsertMode) {
-        insertSelection_->SetText(*line);
+    target_ = press.target;
+    if (insertSelection_ != nullptr && press.line && settings_.PasteMode == kShiftInsertMode) {
+        insertSelection_->SetText(*press.line);
     }
     // Without a shortcut there is nothing to read and the Enter goes at once.
     const bool shortcut =
@@ -54,8 +62,10 @@ void PasteHandOff::TypeKeys(const std::optional<std::u16string>& line) {
     armTimer_(kPasteHoldMs);
 }
 
-void PasteHandOff::OnTextRead() {
+void PasteHandOff::OnTextRead(const WindowOwner& reader) {
     if (!inFlight_ || read_) return;
+    // Another program (a clipboard history, say) was served: the target has yet to read.
+    if (target_.Known() && reader.Known() && !SameProgram(reader, target_)) return;
     read_ = true;
     armTimer_(kPasteReadGraceMs);
 }
@@ -63,6 +73,7 @@ void PasteHandOff::OnTextRead() {
 void PasteHandOff::TypePendingEnter() {
     if (!enterPending_) return;
     enterPending_ = false;
+    if (FocusMovedAway(target_, Focus())) return;
     // The Enter alone, with the modifiers held now lifted around it.
     for (const KeyEvent& event : EnterKeySequence(keyboard_)) injector_.Send(event);
 }
@@ -70,16 +81,18 @@ void PasteHandOff::TypePendingEnter() {
 void PasteHandOff::OnTimer() {
     if (!inFlight_) return;
     TypePendingEnter();
-    if (!queued_.empty()) {
-        const std::optional<std::u16string> line = std::move(queued_.front());
+    while (!queued_.empty()) {
+        const Press press = std::move(queued_.front());
         queued_.pop_front();
-        if (line) {
+        // Pressed for a window the user has turned away from: dropped, its Enter with it.
+        if (FocusMovedAway(press.target, Focus())) continue;
+        if (press.line) {
             system_.Clear();
-            system_.SetText(*line);
+            system_.SetText(*press.line);
             // The list's newest write is put back when the last paste is done.
             writeKept_ = true;
         }
-        TypeKeys(line);
+        TypeKeys(press);
         return;
     }
     Finish();

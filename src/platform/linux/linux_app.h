@@ -25,6 +25,7 @@
 #include "tray/status_tip.h"
 #include "tray/tray_menu.h"
 #include "x11_keyboard.h"
+#include "x11_window_owner.h"
 
 // The program: the tray icon, its tip timer and menu, the key watcher and everything that
 // lives from startup to exit.
@@ -79,9 +80,13 @@ class LinuxApp : public rinkabo::WindowServices {
 
     rinkabo::Settings settings_;
     QtListDisplay display_;
-    QtClipboard clipboard_{[this] { handOff_.OnTextRead(); }};
+    // A read of either selection; whose it was is asked only while a paste waits for a read.
+    QtClipboard::ReadHandler onSelectionRead_ = [this](std::uint32_t requestor) {
+        if (handOff_.InFlight()) handOff_.OnTextRead(X11ReaderOwner(requestor));
+    };
+    QtClipboard clipboard_{onSelectionRead_};
     // What Shift+Insert pastes in terminals such as xterm.
-    QtClipboard primary_{[this] { handOff_.OnTextRead(); }, QtClipboard::Selection::Primary};
+    QtClipboard primary_{onSelectionRead_, QtClipboard::Selection::Primary};
     QTimer handOffTimer_;
     rinkabo::KeyWatcher watcher_{
         settings_, [this](rinkabo::ActionCode action) { list_.StepAndCopy(action); },
@@ -100,14 +105,18 @@ class LinuxApp : public rinkabo::WindowServices {
         },
         [this] { watcher_.ReleaseAll(); }};
     AnnouncingInjector injector_{keyboard_, watcher_};
-    rinkabo::PasteHandOff handOff_{clipboard_, injector_, settings_, watcher_.Snapshot(),
+    rinkabo::PasteHandOff handOff_{clipboard_,
+                                   injector_,
+                                   settings_,
+                                   watcher_.Snapshot(),
                                    [this](int ms) {
                                        if (ms < 0) {
                                            handOffTimer_.stop();
                                        } else {
                                            handOffTimer_.start(ms);
                                        }
-                                   }};
+                                   },
+                                   [] { return X11FocusOwner(); }};
     rinkabo::EntryList list_{display_, handOff_, settings_};
     // TypeText: the entry typed a piece at each tick of a timer. A modifier counts as held as
     // long as the watcher has not seen it go up, its lifting by the typing included.

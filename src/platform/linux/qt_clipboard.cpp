@@ -6,6 +6,7 @@
 #include <QMimeData>
 
 #include "qt_text.h"
+#include "x11_selection_requests.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ const QString kHistoryHintType = QStringLiteral("x-kde-passwordManagerHint");
 // each request through retrieveData.
 class ServedText : public QMimeData {
   public:
-    ServedText(const QString& text, std::function<void()> onRead) : onRead_(std::move(onRead)) {
+    ServedText(const QString& text, QtClipboard::ReadHandler onRead) : onRead_(std::move(onRead)) {
         setText(text);
     }
 
@@ -25,18 +26,25 @@ class ServedText : public QMimeData {
         // A manager asking for the hint has not read the text.
         if (onRead_ && mimeType != kHistoryHintType) {
             // Queued: the answer to the requestor is still being built.
-            QMetaObject::invokeMethod(qApp, onRead_, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                qApp,
+                [onRead = onRead_, requestor = X11SelectionRequests::Instance().Requestor()] {
+                    onRead(requestor);
+                },
+                Qt::QueuedConnection);
         }
         return QMimeData::retrieveData(mimeType, type);
     }
 
   private:
-    std::function<void()> onRead_;
+    QtClipboard::ReadHandler onRead_;
 };
 
 }  // namespace
 
 void QtClipboard::SetText(const std::u16string& text) {
+    // Watching the requests from before the first one can come.
+    X11SelectionRequests::Instance();
     QString plain = Q(text);
     plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     auto* data = new ServedText(plain, onRead_);

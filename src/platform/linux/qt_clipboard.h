@@ -7,12 +7,14 @@
 
 // An X11 selection through Qt: CLIPBOARD, or PRIMARY. X11 serves it on request, so the text
 // stays on offer for as long as this program owns it; `onRead` runs (from the event loop,
-// after the answer) each time a requestor has been handed the text.
+// after the answer) each time a requestor has been handed the text, with the requestor's
+// window (0 when this program read its own clipboard).
 class QtClipboard : public rinkabo::Clipboard {
   public:
     enum class Selection { Clipboard, Primary };
+    using ReadHandler = std::function<void(std::uint32_t requestor)>;
 
-    explicit QtClipboard(std::function<void()> onRead, Selection selection = Selection::Clipboard)
+    explicit QtClipboard(ReadHandler onRead, Selection selection = Selection::Clipboard)
         : onRead_(std::move(onRead)), selection_(selection) {}
 
     // While `*keepOutOfHistory` is not 0, the text goes out with the hint that clipboard
@@ -28,7 +30,7 @@ class QtClipboard : public rinkabo::Clipboard {
     void SetText(const std::u16string& text) override;
 
   private:
-    std::function<void()> onRead_;
+    ReadHandler onRead_;
     Selection selection_;
     const std::int32_t* keepOutOfHistory_ = nullptr;
 };
