@@ -69,3 +69,18 @@ scenario_paste_keys_for_a_window_left_do_not_follow_the_focus() {
     wait_for "a paste pressed in the target" $'three\n|' 3 target_text
     kill "$xterm_pid" 2>/dev/null
 }
+
+# The program's own editor reads the clipboard inside the program, with no request on the X
+# connection: that read counts too, while xclip keeps asking for the clipboard meanwhile.
+scenario_paste_into_the_programs_own_editor_moves_on_at_its_read() {
+    write_settings ModPaste=2 KeyPaste=120 PasteMode=0
+    start_rinkabo || return
+    import_lines $'P1\nP2\nP3\nP4' || return
+    # The text box takes the pastes, at the end of its text.
+    click_in "内容編集" 300 100 || return
+    keys +Control_L 30 +End 30 -End 30 -Control_L
+    keys +Control_L 30 +F9 10 -F9 20 +F9 10 -F9 20 +F9 10 -F9 30 -Control_L
+    # Were the editor's reads not counted, each line would stay a whole second: P4 after 3 s.
+    wait_for "the next line soon after three pastes" P4 2 clipboard || return
+    expect_eq "the editor's text" $'P1\nP2\nP3\nP4P1P2P3|' "$(editor_text)"
+}
