@@ -2,25 +2,31 @@
 
 namespace {
 
-// The user the program runs as (the TOKEN_USER structure), empty when it cannot be read.
-std::vector<BYTE> ReadTokenUser() {
+// The SID of the user the program runs as, copied out of the token's TOKEN_USER (whose SID
+// points into its own buffer); empty when it cannot be read.
+std::vector<BYTE> ReadUserSid() {
     HANDLE token = nullptr;
     if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
     DWORD size = 0;
     GetTokenInformation(token, TokenUser, nullptr, 0, &size);
-    std::vector<BYTE> user(size);
-    const bool read =
-        size != 0 && GetTokenInformation(token, TokenUser, user.data(), size, &size) != FALSE;
+    std::vector<BYTE> tokenUser(size);
+    std::vector<BYTE> sid;
+    if (size != 0 && GetTokenInformation(token, TokenUser, tokenUser.data(), size, &size)) {
+        PSID user = reinterpret_cast<TOKEN_USER*>(tokenUser.data())->User.Sid;
+        if (IsValidSid(user)) {
+            sid.resize(GetLengthSid(user));
+            if (!CopySid(static_cast<DWORD>(sid.size()), sid.data(), user)) sid.clear();
+        }
+    }
     CloseHandle(token);
-    return read ? user : std::vector<BYTE>();
+    return sid;
 }
 
 }  // namespace
 
-PrivateFileSecurity::PrivateFileSecurity() : tokenUser_(ReadTokenUser()) {
-    if (tokenUser_.empty()) return;
-    PSID user = reinterpret_cast<TOKEN_USER*>(tokenUser_.data())->User.Sid;
-    if (!IsValidSid(user)) return;
+PrivateFileSecurity::PrivateFileSecurity() : userSid_(ReadUserSid()) {
+    if (userSid_.empty()) return;
+    PSID user = userSid_.data();
     acl_.resize(sizeof(ACL) + sizeof(ACCESS_ALLOWED_ACE) - sizeof(DWORD) + GetLengthSid(user));
     auto* acl = reinterpret_cast<PACL>(acl_.data());
     ready_ = InitializeAcl(acl, static_cast<DWORD>(acl_.size()), ACL_REVISION) &&

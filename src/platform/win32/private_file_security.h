@@ -17,7 +17,7 @@ class PrivateFileSecurity {
 
   private:
     bool ready_ = false;
-    std::vector<BYTE> tokenUser_;
+    std::vector<BYTE> userSid_;
     std::vector<BYTE> acl_;
     SECURITY_DESCRIPTOR descriptor_{};
     SECURITY_ATTRIBUTES attributes_{};
