@@ -48,8 +48,9 @@ scenario_editor_keeps_every_character_pasted_into_it() {
         $'bom a\xef\xbb\xbfb' $'cr a\rb')
     local pasted joined i
     pasted=$(printf '%s\n' "${entries[@]}")
+    # (The substitution drops the last LF; its CR goes too.)
     joined=$(printf '%s\r\n' "${entries[@]}")
-    joined=${joined%$'\r\n'}
+    joined=${joined%$'\r'}
     write_settings KeepList=1 KeyForward=117 ModForward=0
     start_rinkabo || return
     import_lines "$pasted" || return
