@@ -109,6 +109,7 @@ void KeepListOffWritesNothing(const ScenarioContext& context);
 void KeepListExitAfterClearKeepsTheImportedList(const ScenarioContext& context);
 void KeepListHeldFileStaysAndLeftoversGo(const ScenarioContext& context);
 void KeepListIsPrivateToTheUser(const ScenarioContext& context);
+void EditorKeepsEveryCharacterOfItsText(const ScenarioContext& context);
 
 // scenarios_layout.cpp
 void EditorLayoutFollowsUserResize(const ScenarioContext& context);

@@ -428,4 +428,30 @@ void KeepListIsPrivateToTheUser(const ScenarioContext& context) {
     Require(others.empty(), "rinkabo.list lets others in:" + others);
 }
 
+// Every character of the text box reaches the entries, the clipboard and rinkabo.list as it was:
+// a no-break space, the line and paragraph separators, a zero-width space, a zero-width no-break
+// space (byte order mark) and a lone CR, each in an entry of its own.
+void EditorKeepsEveryCharacterOfItsText(const ScenarioContext& context) {
+    const std::vector<std::wstring> items = {L"nbsp a\u00a0b", L"ls a\u2028b",  L"ps a\u2029b",
+                                             L"zwsp a\u200bb", L"bom a\ufeffb", L"cr a\rb"};
+    const std::wstring text = Lines(items);
+    RinkaboApp app(context.rinkabo_exe, context.name);
+    Settings settings;
+    settings.keep_list = 1;
+    app.WriteSettings(settings);
+    app.Start();
+    app.Import(text);
+    RequireListItems(app, items, "after the import");
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) app.ClickEditorButton(ids::kStepForward);
+        WaitForClipboard(items[i], "entry " + std::to_string(i));
+    }
+    ExitThroughMenu(app);
+    const std::string utf8 = Utf8(text);
+    Require(ReadBytes(ListPath(app)).find("\n\n" + utf8 + "\n") != std::string::npos,
+            "rinkabo.list does not hold the text as it was");
+    app.Start();
+    RequireRestored(app, text, items, 5, "the start after \"終了\"");
+}
+
 }  // namespace e2e
