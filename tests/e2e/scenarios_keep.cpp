@@ -139,6 +139,13 @@ void ExitThroughMenu(RinkaboApp& app) {
     Require(app.process().WaitForExit(2000), "the process was still running 2 s after \"終了\"");
 }
 
+void EndSession(RinkaboApp& app) {
+    Require(PostMessageW(app.tray_window(), WM_ENDSESSION, TRUE, 0) != FALSE,
+            "cannot post WM_ENDSESSION");
+    Require(app.process().WaitForExit(2000),
+            "the process was still running 2 s after WM_ENDSESSION");
+}
+
 void ExitThroughClose(RinkaboApp& app) {
     Require(PostMessageW(app.tray_window(), WM_CLOSE, 0, 0) != FALSE, "cannot post WM_CLOSE");
     Require(app.process().WaitForExit(2000), "the process was still running 2 s after WM_CLOSE");
@@ -303,30 +310,37 @@ void KeepListOffWritesNothing(const ScenarioContext& context) {
     Require(ListItems(app.list_box()).empty(), "the list came back with KeepList 0");
 }
 
-// The list kept at exit is the one last imported: クリア empties only the text box, and text
-// typed into it afterwards was never imported.
+// The list kept at exit and at the session's end is the one last imported: クリア empties only
+// the text box, and text typed into it afterwards was never imported.
 void KeepListExitAfterClearKeepsTheImportedList(const ScenarioContext& context) {
-    RinkaboApp app(context.rinkabo_exe, context.name);
-    Settings settings;
-    settings.keep_list = 1;
-    app.WriteSettings(settings);
-    app.Start();
+    const struct {
+        const char* how;
+        void (*leave)(RinkaboApp&);
+    } exits[] = {{"\"終了\"", ExitThroughMenu}, {"WM_ENDSESSION", EndSession}};
     const std::wstring text = Lines({L"one", L"two", L"three", L"four"});
     const std::vector<std::wstring> items = {L"one", L"two", L"three", L"four"};
-    app.Import(text);
-    WaitForClipboard(L"one", "after the import");
-    app.ClickEditorButton(ids::kStepForward);
-    app.ClickEditorButton(ids::kStepForward);
-    WaitForClipboard(L"three", "after \"↓\" twice");
-    ClearTextBox(app);
-    SetWindowTextW(app.text_box(), L"typed, never imported");
-    ExitThroughMenu(app);
-    Require(ReadBytes(ListPath(app)).find("typed") == std::string::npos,
-            "text that was never imported was kept");
+    for (const auto& exit : exits) {
+        RinkaboApp app(context.rinkabo_exe, context.name);
+        Settings settings;
+        settings.keep_list = 1;
+        app.WriteSettings(settings);
+        app.Start();
+        app.Import(text);
+        WaitForClipboard(L"one", "after the import");
+        app.ClickEditorButton(ids::kStepForward);
+        app.ClickEditorButton(ids::kStepForward);
+        WaitForClipboard(L"three", "after \"↓\" twice");
+        ClearTextBox(app);
+        SetWindowTextW(app.text_box(), L"typed, never imported");
+        exit.leave(app);
+        Require(ReadBytes(ListPath(app)).find("typed") == std::string::npos,
+                std::string("text that was never imported was kept at ") + exit.how);
 
-    WriteClipboardText(L"something else");
-    app.Start();
-    RequireRestored(app, text, items, 2, "the start after クリア and \"終了\"");
+        WriteClipboardText(L"something else");
+        app.Start();
+        RequireRestored(app, text, items, 2, std::string("the start after クリア and ") + exit.how);
+        ExitThroughMenu(app);
+    }
 }
 
 // A list that another program holds open cannot be read: it is said so, not called damaged,
