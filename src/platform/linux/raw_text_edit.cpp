@@ -14,10 +14,6 @@ QString RawTextEdit::DocumentText() const {
     return text;
 }
 
-bool RawTextEdit::canInsertFromMimeData(const QMimeData* source) const {
-    return source->hasText() || QPlainTextEdit::canInsertFromMimeData(source);
-}
-
 void RawTextEdit::insertFromMimeData(const QMimeData* source) {
     if (!source->hasText()) {
         QPlainTextEdit::insertFromMimeData(source);

@@ -14,7 +14,6 @@ class RawTextEdit : public QPlainTextEdit {
     QString DocumentText() const;
 
   protected:
-    bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
     QMimeData* createMimeDataFromSelection() const override;
 };
