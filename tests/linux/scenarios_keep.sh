@@ -113,3 +113,21 @@ scenario_keep_list_untick_deletes_the_list_and_leftovers() {
     wait_for "rinkabo.list deleted" no 2 bash -c "[ -e '$(list_file)' ] && echo yes || echo no"
     [ -e "$leftover" ] && fail "the leftover temporary file is still there"
 }
+
+# The text box holds 30,000 characters counted as the Windows one counts them: a line break
+# takes two, every other character one (U+2028 too, which is no line break there).
+scenario_editor_text_limit_counts_each_character_as_windows_does() {
+    start_rinkabo || return
+    click_tray 1 || return
+    wait_for "editor shown" yes 3 is_visible "内容編集" || return
+    local paste_keys=(+Control_L 30 +v 50 -v 30 -Control_L) piece expected_bytes
+    # 29,997 characters, a line break (two), a line separator (one): the limit exactly.
+    for piece in "$(printf 'x%.0s' $(seq 29997))" $'\n' $'\xe2\x80\xa8' y; do
+        put_clipboard "$piece"
+        keys "${paste_keys[@]}"
+        sleep 0.3
+    done
+    # The last "y" passes the limit and is refused; the rest is there, byte for byte.
+    expected_bytes=$((29997 + 1 + 3))
+    expect_eq "the text box's bytes" "$expected_bytes" "$(editor_text | head -c -2 | wc -c)"
+}
