@@ -110,6 +110,7 @@ void KeepListExitAfterClearKeepsTheImportedList(const ScenarioContext& context);
 void KeepListHeldFileStaysAndLeftoversGo(const ScenarioContext& context);
 void KeepListIsPrivateToTheUser(const ScenarioContext& context);
 void EditorKeepsEveryCharacterOfItsText(const ScenarioContext& context);
+void KeepListUntickDeletesTheListAndLeftovers(const ScenarioContext& context);
 
 // scenarios_layout.cpp
 void EditorLayoutFollowsUserResize(const ScenarioContext& context);

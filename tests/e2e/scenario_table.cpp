@@ -77,6 +77,8 @@ const std::vector<Scenario>& AllScenarios() {
         {"keep_list_held_file_stays_and_leftovers_go", KeepListHeldFileStaysAndLeftoversGo},
         {"keep_list_is_private_to_the_user", KeepListIsPrivateToTheUser},
         {"keep_list_editor_keeps_every_character_of_its_text", EditorKeepsEveryCharacterOfItsText},
+        {"keep_list_untick_deletes_the_list_and_leftovers",
+         KeepListUntickDeletesTheListAndLeftovers},
     };
     return scenarios;
 }

@@ -468,4 +468,26 @@ void EditorKeepsEveryCharacterOfItsText(const ScenarioContext& context) {
     RequireRestored(app, text, items, 5, "the start after \"終了\"");
 }
 
+// Unticking "リストを保存" deletes the list and what an interrupted write left beside it.
+void KeepListUntickDeletesTheListAndLeftovers(const ScenarioContext& context) {
+    RinkaboApp app(context.rinkabo_exe, context.name);
+    Settings settings;
+    settings.keep_list = 1;
+    app.WriteSettings(settings);
+    app.Start();
+    app.Import(Lines({L"a", L"b"}));
+    WaitForClipboard(L"a", "after the import");
+    Require(WaitUntil([&] { return FileExists(ListPath(app)); }, 2000), "the list was not kept");
+    const std::wstring leftover = ListPath(app) + L".0000abcd.00000000000000ff.tmp";
+    WriteBytes(leftover, "half a list");
+
+    HWND dialog = app.OpenSettingsDialog();
+    ClickButton(ControlOf(dialog, ids::kKeepListBox));
+    ClickButton(ControlOf(dialog, ids::kOkButton));
+    Require(WaitUntil([&] { return !IsWindow(dialog); }, 2000), "OK did not close the dialog");
+    Require(WaitUntil([&] { return !FileExists(ListPath(app)); }, 2000),
+            "unticking did not delete rinkabo.list");
+    Require(!FileExists(leftover), "unticking left the temporary file");
+}
+
 }  // namespace e2e
