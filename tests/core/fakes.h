@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,7 +22,17 @@
 #include "keyboard/key_io.h"
 #include "keyboard/key_poller.h"
 #include "text/text_file.h"
+#include "text/utf.h"
 #include "tray/tray_shell.h"
+
+namespace rinkabo {
+
+// A kept list in a failed check: its position and its text in UTF-8.
+inline void PrintTo(const KeptList& list, std::ostream* out) {
+    *out << "{position " << list.position << ", \"" << ToUtf8(list.text) << "\"}";
+}
+
+}  // namespace rinkabo
 
 namespace rinkabo::testing {
 
@@ -362,6 +373,25 @@ class FakeKeptListFile : public KeptListFile {
         if (failRemoves && files.count(path) != 0) return false;
         files.erase(path);
         return true;
+    }
+    // The files of `path`'s folder (not of folders below it) whose names are temporary ones.
+    bool RemoveLeftovers(const std::u16string& path) override {
+        const std::u16string folder = path.substr(0, path.find_last_of(u'/') + 1);
+        bool allGone = true;
+        for (auto it = files.begin(); it != files.end();) {
+            const std::u16string& name = it->first;
+            const bool inFolder = name.compare(0, folder.size(), folder) == 0 &&
+                                  name.find(u'/', folder.size()) == std::u16string::npos;
+            if (!inFolder || !IsKeptListTemporaryName(name.substr(folder.size()))) {
+                ++it;
+            } else if (failRemoves) {
+                allGone = false;
+                ++it;
+            } else {
+                it = files.erase(it);
+            }
+        }
+        return allGone;
     }
     bool Move(const std::u16string& from, const std::u16string& to) override {
         const auto it = files.find(from);

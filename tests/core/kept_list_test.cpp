@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "editor/editor_layout.h"
+#include "text/utf.h"
 
 namespace rinkabo {
 namespace {
@@ -129,6 +130,57 @@ TEST(KeptList, MessagesNameTheFile) {
     EXPECT_NE(damaged.find(u"壊れて"), std::u16string::npos);
     EXPECT_NE(damaged.find(path + u".damaged"), std::u16string::npos);
     EXPECT_EQ(KeptListDamagedMessage(path, u"").find(u".damaged"), std::u16string::npos);
+    // Not read is not damaged: the user learns that the file is still there.
+    const std::u16string unreadable = KeptListUnreadableMessage(path);
+    EXPECT_NE(unreadable.find(path), std::u16string::npos);
+    EXPECT_NE(unreadable.find(u"読み込めませんでした"), std::u16string::npos);
+    EXPECT_EQ(unreadable.find(u"壊れて"), std::u16string::npos);
+}
+
+TEST(KeptList, TemporaryFilesAreBesideTheListAndNamedForProcessAndNonce) {
+    const struct {
+        std::u16string list;
+        std::uint32_t process;
+        std::uint64_t nonce;
+        std::u16string temporary;
+    } cases[] = {
+        {u"/home/u/.config/rinkabo/rinkabo.list", 0x1f2e, 0xfedcba9876543210ull,
+         u"/home/u/.config/rinkabo/rinkabo.list.00001f2e.fedcba9876543210.tmp"},
+        {u"C:\\Tools\\rinkabo.list", 0xffffffffu, 1,
+         u"C:\\Tools\\rinkabo.list.ffffffff.0000000000000001.tmp"},
+        {u"rinkabo.list", 0, 0, u"rinkabo.list.00000000.0000000000000000.tmp"},
+    };
+    for (const auto& c : cases) {
+        const std::u16string made = KeptListTemporaryPath(c.list, c.process, c.nonce);
+        EXPECT_EQ(made, c.temporary);
+        EXPECT_TRUE(IsKeptListTemporaryName(made.substr(made.find_last_of(u"/\\") + 1)));
+    }
+    EXPECT_NE(KeptListTemporaryPath(u"rinkabo.list", 1, 2),
+              KeptListTemporaryPath(u"rinkabo.list", 1, 3));
+    EXPECT_NE(KeptListTemporaryPath(u"rinkabo.list", 1, 2),
+              KeptListTemporaryPath(u"rinkabo.list", 2, 2));
+}
+
+TEST(KeptList, OnlyTheKeptListsTemporaryNamesCountAsLeftovers) {
+    const struct {
+        const char16_t* name;
+        bool leftover;
+    } cases[] = {
+        {u"rinkabo.list.00001f2e.fedcba9876543210.tmp", true},
+        {u"rinkabo.list.tmp", true},  // an earlier version's name
+        {u"rinkabo.list", false},
+        {u"rinkabo.list.damaged", false},
+        {u"rinkabo.list..tmp", false},
+        {u"rinkabo.list.tmpx", false},
+        {u"rinkabo.list.1F2E.tmp", false},
+        {u"rinkabo.list.my notes.tmp", false},
+        {u"rinkabo.ini.tmp", false},
+        {u"xrinkabo.list.1.tmp", false},
+        {u"rinkabo.list.1.tmp.txt", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsKeptListTemporaryName(c.name), c.leftover) << ToUtf8(c.name);
+    }
 }
 
 }  // namespace

@@ -83,22 +83,40 @@ TEST(ListKeeper, ImportAndStepsAreKeptOncePerBurstAndOnlyWhenThePositionMoved) {
     EXPECT_TRUE(f.told.empty());
 }
 
-// The list comes from the text of its import; what the user typed since is kept only at exit.
-TEST(ListKeeper, StepsKeepTheImportedTextAndTheExitKeepsTheEditorText) {
-    KeeperFixture f;
-    f.Start();
-    f.Import(u"a\r\nb");
-    f.RunFlush();
-    f.window.text = u"a\r\nb\r\nnot imported";
-    f.list.StepAndCopy(Forward);
-    f.RunFlush();
-    EXPECT_EQ(f.Kept(), (KeptList{u"a\r\nb", 1}));
-
-    f.keeper.SaveAtExit();
-    EXPECT_EQ(f.Kept(), (KeptList{u"a\r\nb\r\nnot imported", 1}));
-    const int writes = f.file.replaces;
-    f.keeper.SaveAtExit();
-    EXPECT_EQ(f.file.replaces, writes) << "an unchanged list is not written again";
+// The list is the one last imported: its text and position are kept at exit, whatever the text
+// box holds by then (emptied by クリア, or typed into without an import).
+TEST(ListKeeper, TheExitKeepsTheLastImportedListNotTheTextBox) {
+    const char16_t* const kFour = u"one\r\ntwo\r\nthree\r\nfour";
+    const struct {
+        bool flushBeforeExit;  // a quick exit comes before the event loop's flush
+        bool clear;
+        const char16_t* typed;
+    } cases[] = {
+        {true, true, nullptr},
+        {false, true, nullptr},
+        {true, false, u"one\r\ntwo\r\nnot imported"},
+        {false, true, u"typed after the clear"},
+    };
+    for (const auto& c : cases) {
+        KeeperFixture f;
+        f.Start();
+        f.Import(kFour);
+        f.RunFlush();
+        f.list.StepAndCopy(Forward);
+        f.list.StepAndCopy(Forward);
+        if (c.flushBeforeExit) f.RunFlush();
+        if (c.clear) f.editor.OnClear();
+        if (c.typed != nullptr) f.window.text = c.typed;
+        f.keeper.SaveAtExit();
+        const std::string what = std::string("flush ") + (c.flushBeforeExit ? "yes" : "no") +
+                                 ", clear " + (c.clear ? "yes" : "no") + ", typed " +
+                                 (c.typed != nullptr ? "yes" : "no");
+        EXPECT_EQ(f.Kept(), (KeptList{kFour, 2})) << what;
+        EXPECT_EQ(f.display.items.size(), 4u) << what;
+        const int writes = f.file.replaces;
+        f.keeper.SaveAtExit();
+        EXPECT_EQ(f.file.replaces, writes) << "an unchanged list is not written again; " << what;
+    }
 }
 
 TEST(ListKeeper, AStartBringsBackTextListPositionAndClipboardWithoutWritingBack) {
@@ -138,34 +156,81 @@ TEST(ListKeeper, NoFileStartsEmptyAndSaysNothing) {
     EXPECT_EQ(f.file.replaces, 0);
 }
 
-TEST(ListKeeper, AFileThatCannotBeReadIsReportedAndMovedAsideAndTheListStartsEmpty) {
+// A damaged file is moved aside for the user to look at; a file that cannot be read at all
+// (permission denied, held by another program) may be whole: it stays where it is, untouched
+// until the user imports a list.
+TEST(ListKeeper, DamagedFilesAreMovedAsideAndUnreadableOnesLeftAlone) {
     std::string truncated = SerializeKeptList({u"secret\r\nline", 1});
     truncated.resize(truncated.size() / 2);
+    const std::string whole = SerializeKeptList({u"another user's\r\nlines", 1});
     for (const bool readable : {true, false}) {
         KeeperFixture f;
-        // An unreadable file is one this program may not touch: it cannot be moved either.
         if (readable) {
             f.file.files[kPath] = truncated;
         } else {
+            f.file.files[kPath] = whole;
             f.file.unreadable.push_back(kPath);
         }
         f.Start();
         f.RunFlush();
-        ASSERT_EQ(f.told.size(), 1u);
-        EXPECT_EQ(f.told[0], KeptListDamagedMessage(kPath, readable ? kAside : u""));
-        EXPECT_TRUE(f.display.items.empty());
-        EXPECT_TRUE(f.window.text.empty());
-        EXPECT_EQ(f.clipboard.content, u"(untouched)");
+        const std::string what = readable ? "damaged" : "unreadable";
+        EXPECT_EQ(f.told,
+                  (std::vector<std::u16string>{readable ? KeptListDamagedMessage(kPath, kAside)
+                                                        : KeptListUnreadableMessage(kPath)}))
+            << what;
+        EXPECT_TRUE(f.display.items.empty()) << what;
+        EXPECT_TRUE(f.window.text.empty()) << what;
+        EXPECT_EQ(f.clipboard.content, u"(untouched)") << what;
         if (readable) {
-            EXPECT_EQ(f.file.files.count(kPath), 0u);
+            EXPECT_EQ(f.file.files.count(kPath), 0u) << what;
             EXPECT_EQ(f.file.files[kAside], truncated) << "kept for the user to look at";
+        } else {
+            EXPECT_EQ(f.file.files.count(kAside), 0u) << what;
+            // An exit with nothing imported does not empty it.
+            f.keeper.SaveAtExit();
+            EXPECT_EQ(f.file.files[kPath], whole) << what;
+            EXPECT_EQ(f.file.replaces, 0) << what;
         }
         // The next import keeps the list as usual.
         f.file.unreadable.clear();
         f.Import(u"x");
         f.RunFlush();
-        EXPECT_EQ(f.Kept(), (KeptList{u"x", 0}));
+        EXPECT_EQ(f.Kept(), (KeptList{u"x", 0})) << what;
     }
+}
+
+// What an interrupted write leaves beside the file is deleted at start, whether KeepList is on
+// or off, and when KeepList is turned off; nothing else in the folder is touched.
+TEST(ListKeeper, LeftoverTemporaryFilesAreDeletedAtStartAndWhenTurnedOff) {
+    const std::u16string folder = u"/cfg/rinkabo/";
+    const std::u16string leftovers[] = {
+        KeptListTemporaryPath(kPath, 4242, 0x0123456789abcdefull),
+        folder + u"rinkabo.list.tmp",
+    };
+    const std::u16string others[] = {folder + u"rinkabo.ini", folder + u"rinkabo.ini.tmp",
+                                     folder + u"notes.tmp", u"/cfg/rinkabo.list.tmp",
+                                     folder + u"sub/rinkabo.list.tmp"};
+    const std::string kept = SerializeKeptList({u"a\r\nb", 1});
+    for (const std::int32_t keepList : {1, 0}) {
+        KeeperFixture f(keepList);
+        f.file.files[kPath] = kept;
+        for (const auto& path : leftovers) f.file.files[path] = "half a list";
+        for (const auto& path : others) f.file.files[path] = "someone else's";
+        f.Start();
+        const std::string what = "KeepList " + std::to_string(keepList);
+        for (const auto& path : leftovers) EXPECT_EQ(f.file.files.count(path), 0u) << what;
+        for (const auto& path : others) EXPECT_EQ(f.file.files.count(path), 1u) << what;
+        EXPECT_EQ(f.file.files[kPath], kept) << what;
+        EXPECT_EQ(f.display.items.size(), keepList != 0 ? 2u : 0u) << what;
+    }
+
+    KeeperFixture f;
+    f.Start();
+    f.file.files[leftovers[0]] = "left by a write cut short";
+    f.settings.KeepList = 0;
+    f.keeper.SettingsChanged();
+    EXPECT_EQ(f.file.files.count(leftovers[0]), 0u);
+    EXPECT_TRUE(f.told.empty());
 }
 
 TEST(ListKeeper, AFailedSaveIsToldOnceUntilASaveSucceedsAgain) {
@@ -223,13 +288,17 @@ TEST(ListKeeper, TurningKeepListOffDeletesTheFilesAndTurningItOnKeepsTheListAtOn
     f.settings.KeepList = 0;
     f.keeper.SettingsChanged();
     EXPECT_TRUE(f.file.files.empty());
+    // While it is off, the list goes on changing; the text box then holds other text.
+    f.Import(u"c\r\nd\r\ne");
     f.list.StepAndCopy(Forward);
     f.RunFlush();
     EXPECT_TRUE(f.file.files.empty());
+    f.editor.OnClear();
+    f.window.text = u"typed, not imported";
 
     f.settings.KeepList = -1;  // on, as any value but 0
     f.keeper.SettingsChanged();
-    EXPECT_EQ(f.Kept(), (KeptList{u"a\r\nb", 1}));
+    EXPECT_EQ(f.Kept(), (KeptList{u"c\r\nd\r\ne", 1}));
     const int writes = f.file.replaces;
     f.keeper.SettingsChanged();  // an OK that left KeepList as it was
     EXPECT_EQ(f.file.replaces, writes);
@@ -237,14 +306,22 @@ TEST(ListKeeper, TurningKeepListOffDeletesTheFilesAndTurningItOnKeepsTheListAtOn
 }
 
 TEST(ListKeeper, AFileThatCannotBeDeletedIsReported) {
-    KeeperFixture f;
-    f.Start();
-    f.Import(u"a");
-    f.RunFlush();
-    f.file.failRemoves = true;
-    f.settings.KeepList = 0;
-    f.keeper.SettingsChanged();
-    EXPECT_EQ(f.told, (std::vector<std::u16string>{KeptListNotRemovedMessage(kPath)}));
+    // The list itself, or only a temporary file that an interrupted write left.
+    for (const bool onlyALeftover : {false, true}) {
+        KeeperFixture f;
+        f.Start();
+        if (onlyALeftover) {
+            f.file.files[KeptListTemporaryPath(kPath, 7, 7)] = "half a list";
+        } else {
+            f.Import(u"a");
+            f.RunFlush();
+        }
+        f.file.failRemoves = true;
+        f.settings.KeepList = 0;
+        f.keeper.SettingsChanged();
+        EXPECT_EQ(f.told, (std::vector<std::u16string>{KeptListNotRemovedMessage(kPath)}))
+            << (onlyALeftover ? "a leftover" : "the list");
+    }
 }
 
 }  // namespace

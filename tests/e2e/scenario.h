@@ -106,6 +106,11 @@ void KeepOutOfHistoryOffLetsAHistoryClientRecord(const ScenarioContext& context)
 void KeepListSurvivesARestart(const ScenarioContext& context);
 void KeepListDamagedFileGivesAMessage(const ScenarioContext& context);
 void KeepListOffWritesNothing(const ScenarioContext& context);
+void KeepListExitAfterClearKeepsTheImportedList(const ScenarioContext& context);
+void KeepListHeldFileStaysAndLeftoversGo(const ScenarioContext& context);
+void KeepListIsPrivateToTheUser(const ScenarioContext& context);
+void EditorKeepsEveryCharacterOfItsText(const ScenarioContext& context);
+void KeepListUntickDeletesTheListAndLeftovers(const ScenarioContext& context);
 
 // scenarios_layout.cpp
 void EditorLayoutFollowsUserResize(const ScenarioContext& context);

@@ -72,6 +72,13 @@ const std::vector<Scenario>& AllScenarios() {
         {"keep_list_survives_a_restart", KeepListSurvivesARestart},
         {"keep_list_damaged_file_gives_a_message", KeepListDamagedFileGivesAMessage},
         {"keep_list_off_writes_nothing", KeepListOffWritesNothing},
+        {"keep_list_exit_after_clear_keeps_the_imported_list",
+         KeepListExitAfterClearKeepsTheImportedList},
+        {"keep_list_held_file_stays_and_leftovers_go", KeepListHeldFileStaysAndLeftoversGo},
+        {"keep_list_is_private_to_the_user", KeepListIsPrivateToTheUser},
+        {"keep_list_editor_keeps_every_character_of_its_text", EditorKeepsEveryCharacterOfItsText},
+        {"keep_list_untick_deletes_the_list_and_leftovers",
+         KeepListUntickDeletesTheListAndLeftovers},
     };
     return scenarios;
 }

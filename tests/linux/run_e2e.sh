@@ -416,7 +416,7 @@ scenario_keep_list_survives_a_restart() {
     press F5
     wait_for "stepping on from the kept position" two 2 clipboard
     expect_eq "the editor's text" $'一行目\n\ntwo\nthree\nfour' "$(editor_text_from_tray)"
-    [ -e "$(list_file).tmp" ] && fail "a temporary file was left behind"
+    compgen -G "$(list_file).*tmp" >/dev/null && fail "a temporary file was left behind"
     expect_eq "the file's mode" 600 "$(stat -c %a "$(list_file)")"
 }
 
@@ -449,6 +449,8 @@ scenario_keep_list_off_writes_nothing() {
 . "$here/scenarios_files.sh"
 # shellcheck source-path=SCRIPTDIR
 . "$here/scenarios_history.sh"
+# shellcheck source-path=SCRIPTDIR
+. "$here/scenarios_keep.sh"
 
 # ---- runner --------------------------------------------------------------------------------
 

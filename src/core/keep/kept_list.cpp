@@ -26,13 +26,22 @@ std::array<std::uint32_t, 256> MakeCrcTable() {
     return table;
 }
 
-std::string Hex8(std::uint32_t value) {
+template <typename Text>
+Text Hex(std::uint64_t value, int digits) {
     static constexpr char kDigits[] = "0123456789abcdef";
-    std::string text(8, '0');
-    for (int i = 7; i >= 0; --i, value >>= 4)
-        text[static_cast<std::size_t>(i)] = kDigits[value & 15];
+    Text text(static_cast<std::size_t>(digits), '0');
+    for (int i = digits - 1; i >= 0; --i, value >>= 4)
+        text[static_cast<std::size_t>(i)] =
+            static_cast<typename Text::value_type>(kDigits[value & 15]);
     return text;
 }
+
+std::string Hex8(std::uint32_t value) {
+    return Hex<std::string>(value, 8);
+}
+
+constexpr std::u16string_view kTemporaryPrefix = u"rinkabo.list.";
+constexpr std::u16string_view kTemporarySuffix = u".tmp";
 
 // Reads `key`, a decimal number and a line end at `at`, moving past them. Only the form the
 // writer produces is accepted: an optional minus sign, no leading zeros, at most nine digits.
@@ -135,12 +144,42 @@ std::u16string KeptListPath(const std::u16string& settingsPath) {
     return settingsPath.substr(0, separator + 1) + kKeptListFileName;
 }
 
+std::u16string KeptListTemporaryPath(const std::u16string& path, std::uint32_t processId,
+                                     std::uint64_t nonce) {
+    const std::size_t separator = path.find_last_of(u"/\\");
+    const std::size_t nameStart = separator == std::u16string::npos ? 0 : separator + 1;
+    return path.substr(0, nameStart) + std::u16string(kTemporaryPrefix) +
+           Hex<std::u16string>(processId, 8) + u"." + Hex<std::u16string>(nonce, 16) +
+           std::u16string(kTemporarySuffix);
+}
+
+bool IsKeptListTemporaryName(std::u16string_view fileName) {
+    if (fileName == u"rinkabo.list.tmp") return true;
+    const std::size_t affixes = kTemporaryPrefix.size() + kTemporarySuffix.size();
+    if (fileName.size() <= affixes ||
+        fileName.substr(0, kTemporaryPrefix.size()) != kTemporaryPrefix ||
+        fileName.substr(fileName.size() - kTemporarySuffix.size()) != kTemporarySuffix) {
+        return false;
+    }
+    const std::u16string_view middle =
+        fileName.substr(kTemporaryPrefix.size(), fileName.size() - affixes);
+    for (const char16_t c : middle) {
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || c == u'.')) return false;
+    }
+    return true;
+}
+
 std::u16string KeptListDamagedMessage(const std::u16string& path, const std::u16string& movedTo) {
     std::u16string message =
         u"保存されたリストのファイルが壊れているため、読み込めませんでした。\n\n" + path +
         u"\n\n空のリストで始めます。";
     if (!movedTo.empty()) message += u"壊れたファイルは次の名前で残してあります。\n" + movedTo;
     return message;
+}
+
+std::u16string KeptListUnreadableMessage(const std::u16string& path) {
+    return u"保存されたリストのファイルを読み込めませんでした。\n\n" + path +
+           u"\n\n空のリストで始めます。ファイルはそのまま残してあります。";
 }
 
 std::u16string KeptListNotSavedMessage(const std::u16string& path) {

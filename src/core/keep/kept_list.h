@@ -35,7 +35,19 @@ std::optional<KeptList> ParseKeptList(std::string_view bytes);
 // file name.
 std::u16string KeptListPath(const std::u16string& settingsPath);
 
+// The temporary file a write goes through, beside `path`: the process and a random number in
+// its name, so that it is no other process's file and no leftover of an earlier run.
+std::u16string KeptListTemporaryPath(const std::u16string& path, std::uint32_t processId,
+                                     std::uint64_t nonce);
+// True for the name (without folder) of a temporary file that KeptListTemporaryPath makes for
+// the kept list, or that an earlier version made ("rinkabo.list.tmp"): what an interrupted write
+// may leave behind.
+bool IsKeptListTemporaryName(std::u16string_view fileName);
+
 std::u16string KeptListDamagedMessage(const std::u16string& path, const std::u16string& movedTo);
+// A file that is there but could not be read (no permission, held by another program): it is
+// left where it is.
+std::u16string KeptListUnreadableMessage(const std::u16string& path);
 std::u16string KeptListNotSavedMessage(const std::u16string& path);
 std::u16string KeptListNotRemovedMessage(const std::u16string& path);
 

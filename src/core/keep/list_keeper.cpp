@@ -10,12 +10,20 @@ ListKeeper::ListKeeper(KeptListFile& file, const Settings& settings, EntryList& 
 void ListKeeper::Start(const std::u16string& path, EditorWindow& window) {
     path_ = path;
     wasOn_ = On();
-    if (!wasOn_ || path_.empty()) return;
+    if (path_.empty()) return;
+    // No other process writes through these: one copy runs per settings file.
+    file_.RemoveLeftovers(path_);
+    if (!wasOn_) return;
     std::string bytes;
     const KeptListFile::ReadResult read = file_.Read(path_, bytes);
     if (read == KeptListFile::ReadResult::Missing) return;
-    const std::optional<KeptList> kept =
-        read == KeptListFile::ReadResult::Read ? ParseKeptList(bytes) : std::nullopt;
+    if (read == KeptListFile::ReadResult::Failed) {
+        // Perhaps whole, only out of reach for now: neither moved aside nor emptied at exit.
+        leaveFileAlone_ = true;
+        hooks_.tell(KeptListUnreadableMessage(path_));
+        return;
+    }
+    const std::optional<KeptList> kept = ParseKeptList(bytes);
     if (!kept) {
         // Moved aside: the next import would overwrite it, and every start would say it again.
         const std::u16string aside = path_ + kDamagedSuffix;
@@ -32,9 +40,10 @@ void ListKeeper::Start(const std::u16string& path, EditorWindow& window) {
 }
 
 void ListKeeper::OnListChanged(ListChange change) {
-    if (!On()) return;
     // The text is taken now: it is the one the list was imported from.
     if (change == ListChange::Replaced) text_ = hooks_.editorText();
+    if (!On()) return;
+    leaveFileAlone_ = false;
     if (flushScheduled_) return;
     flushScheduled_ = true;
     hooks_.scheduleFlush();
@@ -46,9 +55,7 @@ void ListKeeper::Flush() {
 }
 
 void ListKeeper::SaveAtExit() {
-    if (!On()) return;
-    text_ = hooks_.editorText();
-    Write(false);
+    if (On()) Write(false);
 }
 
 void ListKeeper::SettingsChanged() {
@@ -56,20 +63,21 @@ void ListKeeper::SettingsChanged() {
     if (on == wasOn_) return;
     wasOn_ = on;
     if (on) {
-        text_ = hooks_.editorText();
         Write(true);
         return;
     }
     written_.reset();
     failureTold_ = false;
+    leaveFileAlone_ = false;
     const bool removed = file_.Remove(path_);
-    if (!file_.Remove(path_ + kDamagedSuffix) || !removed) {
+    const bool leftoversRemoved = file_.RemoveLeftovers(path_);
+    if (!file_.Remove(path_ + kDamagedSuffix) || !removed || !leftoversRemoved) {
         hooks_.tell(KeptListNotRemovedMessage(path_));
     }
 }
 
 void ListKeeper::Write(bool tellFailure) {
-    if (path_.empty()) return;
+    if (path_.empty() || leaveFileAlone_) return;
     KeptList content{text_, list_.Cursor()};
     if (written_ && *written_ == content) return;
     if (file_.Replace(path_, SerializeKeptList(content))) {

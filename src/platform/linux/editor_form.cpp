@@ -10,6 +10,7 @@
 
 #include <cstdio>
 
+#include "document_text.h"
 #include "keyboard/keysym_map.h"
 #include "layout/dpi_scale.h"
 #include "qt_text.h"
@@ -35,7 +36,7 @@ EditorForm::EditorForm(rinkabo::EntryList& list, QtListDisplay& display, const Q
                            Qt::WindowCloseButtonHint),
       display_(display),
       logic_(std::make_unique<rinkabo::EditorLogic>(*this, list)),
-      text_(new QPlainTextEdit(this)),
+      text_(new RawTextEdit(this)),
       list_(new QListWidget(this)),
       import_(new QPushButton(Q(rinkabo::kImportCaption), this)),
       clear_(new QPushButton(Q(rinkabo::kClearCaption), this)) {
@@ -103,15 +104,11 @@ void EditorForm::OpenFiles(const std::vector<std::u16string>& paths) {
 
 std::u16string EditorForm::Text() {
     // The import splits at CR LF, as the text box of Windows hands it over.
-    QString text = text_->toPlainText();
-    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return U16(text);
+    return FromDocumentText(text_->DocumentText());
 }
 
 void EditorForm::SetText(const std::u16string& text) {
-    QString plain = Q(text);
-    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text_->setPlainText(plain);
+    text_->setPlainText(ToDocumentText(text));
 }
 
 void EditorForm::Hide() {
@@ -189,13 +186,14 @@ void EditorForm::ApplyLayout() {
 }
 
 void EditorForm::KeepWithinLimit() {
-    const QString text = text_->toPlainText();
+    const QString text = text_->DocumentText();
     // Counted as the Windows text box counts: a line break is two characters.
-    if (text.size() + text.count(QLatin1Char('\n')) <= rinkabo::kEditorTextLimit) {
+    if (WindowsLength(text) <= rinkabo::kEditorTextLimit) {
         acceptedText_ = text;
         return;
     }
-    // A change past the limit is refused as a whole.
+    // A change past the limit is refused as a whole; the document's own text goes back in as it
+    // was, since it holds no character that the document would turn into a line break.
     const int position =
         std::min<int>(static_cast<int>(acceptedText_.size()), text_->textCursor().position());
     const QSignalBlocker blocker(text_);

@@ -16,6 +16,7 @@
 #include "engine/entry_list.h"
 #include "qt_list_display.h"
 #include "qt_list_file.h"
+#include "raw_text_edit.h"
 
 // The list editor window: the source text, the list that shows the entries, the stepping,
 // import and clear buttons, placed at the design positions. Closing it only hides it; the
@@ -59,11 +60,11 @@ class EditorForm : public QWidget, public rinkabo::EditorWindow {
     IconvCp932Decoder cp932_;
     std::unique_ptr<rinkabo::ListFileOpener> fileOpener_;
     rinkabo::EditorLayout layout_;
-    QPlainTextEdit* text_;
+    RawTextEdit* text_;
     QListWidget* list_;
     std::array<QPushButton*, 3> step_{};
     QPushButton* import_;
     QPushButton* clear_;
-    // The text before the last change, put back when a change would pass the limit.
+    // The document's text before the last change, put back when a change would pass the limit.
     QString acceptedText_;
 };

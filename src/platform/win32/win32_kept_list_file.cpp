@@ -3,13 +3,17 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <random>
 
+#include "private_file_security.h"
 #include "wide_text.h"
 
 namespace {
 
 // Far more than the program writes; a bigger file is read only this far and fails its check.
 constexpr DWORD kReadLimit = 1 << 20;
+// Names already taken (by chance, or planted) are passed over this often before a write fails.
+constexpr int kTemporaryNameTries = 4;
 
 bool NotThere(DWORD error) {
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
@@ -26,6 +30,29 @@ bool WriteAll(HANDLE file, const std::string& bytes) {
         done += written;
     }
     return true;
+}
+
+// The folder of `path` with its separator, empty for a bare name.
+std::wstring FolderWithSeparator(const std::u16string& path) {
+    const std::size_t separator = path.find_last_of(u"/\\");
+    return separator == std::u16string::npos ? std::wstring() : Wide(path.substr(0, separator + 1));
+}
+
+// A new file under a name no other file has (CREATE_NEW never opens an existing one), readable
+// and writable by the current user alone: the list may hold lines other users must not see, and
+// the rename keeps this DACL on the list itself.
+HANDLE CreateTemporary(const std::u16string& path, std::wstring& temporary) {
+    PrivateFileSecurity security;
+    if (security.Attributes() == nullptr) return INVALID_HANDLE_VALUE;
+    std::random_device random;
+    for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
+        const std::uint64_t nonce = (static_cast<std::uint64_t>(random()) << 32) | random();
+        temporary = Wide(rinkabo::KeptListTemporaryPath(path, GetCurrentProcessId(), nonce));
+        HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, security.Attributes(),
+                                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return file;
+    }
+    return INVALID_HANDLE_VALUE;
 }
 
 }  // namespace
@@ -56,9 +83,8 @@ rinkabo::KeptListFile::ReadResult Win32KeptListFile::Read(const std::u16string& 
 
 bool Win32KeptListFile::Replace(const std::u16string& path, const std::string& bytes) {
     const std::wstring target = Wide(path);
-    const std::wstring temporary = target + L".tmp";
-    HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    std::wstring temporary;
+    HANDLE file = CreateTemporary(path, temporary);
     if (file == INVALID_HANDLE_VALUE) return false;
     const bool written = WriteAll(file, bytes) && FlushFileBuffers(file);
     CloseHandle(file);
@@ -68,6 +94,25 @@ bool Win32KeptListFile::Replace(const std::u16string& path, const std::string& b
     }
     DeleteFileW(temporary.c_str());
     return false;
+}
+
+bool Win32KeptListFile::RemoveLeftovers(const std::u16string& path) {
+    const std::wstring folder = FolderWithSeparator(path);
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW((folder + L"rinkabo.list.*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    }
+    bool allGone = true;
+    do {
+        if (!rinkabo::IsKeptListTemporaryName(Utf16(found.cFileName))) continue;
+        if (!DeleteFileW((folder + found.cFileName).c_str()) && !NotThere(GetLastError())) {
+            allGone = false;
+        }
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return allGone;
 }
 
 bool Win32KeptListFile::Remove(const std::u16string& path) {
