@@ -1,0 +1,193 @@
+#!/usr/bin/env bash
+# End-to-end tests of the program's Wayland clipboard and virtual keyboard in a headless sway
+# session: a driver linked with them sets the selections and types, wl-paste reads back, a
+# data-control history reader watches, and a Qt 6 text box on Qt's Wayland platform receives.
+# Usage: tests/wayland/run_e2e.sh BUILD_DIR [NAME_PART...]  (scenarios whose names contain a part)
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "${1:?usage: $0 BUILD_DIR [NAME_PART...]}" && pwd)
+shift
+# fail, chosen, expect_eq and wait_for.
+. "$here/../linux/x11_driver.sh"
+. "$here/sway_session.sh"
+
+DRIVER="$build/rinkabo_wayland_driver"
+TARGET="$build/rinkabo_paste_target"
+TEXT_TYPES=("text/plain;charset=utf-8" UTF8_STRING text/plain TEXT STRING)
+HINT_TYPE=x-kde-passwordManagerHint
+
+# ---- the driver and the programs around it -------------------------------------------------
+
+start_driver() {
+    DRIVER_OUT=$SWAY_SESSION_DIR/driver.out
+    mkfifo "$SWAY_SESSION_DIR/driver.in"
+    session_command "$DRIVER"
+    "${SESSION_COMMAND[@]}" <"$SWAY_SESSION_DIR/driver.in" >"$DRIVER_OUT" \
+        2>"$SWAY_SESSION_DIR/driver.err" &
+    DRIVER_PID=$!
+    exec {DRIVER_FD}>"$SWAY_SESSION_DIR/driver.in"
+    wait_for "the driver's first line" yes 5 has_line '^offers '
+}
+
+has_line() { grep -q "$1" "$DRIVER_OUT" && echo yes; }
+count_lines() { grep -c "$1" "$DRIVER_OUT"; }
+reads() { count_lines '^read clipboard$'; }
+
+# Sends one command and waits for its answer.
+drive() {  # command line
+    local before end
+    before=$(count_lines '^done ')
+    printf '%s\n' "$1" >&"$DRIVER_FD"
+    end=$((SECONDS + 20))
+    while [ "$(count_lines '^done ')" -le "$before" ]; do
+        kill -0 "$DRIVER_PID" 2>/dev/null || { fail "the driver ended at: $1"; return 1; }
+        [ $SECONDS -ge $end ] && { fail "no answer to: $1"; return 1; }
+        sleep 0.02
+    done
+}
+
+paste_text() { as_session_user wl-paste --no-newline "$@"; }
+types() { as_session_user wl-paste --list-types | LC_ALL=C sort | tr '\n' ' '; }
+
+# The text box of the target, started as the session's only window, which has the focus.
+start_target() {
+    TARGET_FILE=$SWAY_SESSION_DIR/target.txt
+    session_command "$TARGET" "$TARGET_FILE"
+    "${SESSION_COMMAND[@]}" >"$SWAY_SESSION_DIR/target.log" 2>&1 &
+    TARGET_PID=$!
+    wait_for "the target has the focus" rinkabo-target 10 focused_window
+}
+focused_window() {
+    as_session_user swaymsg -t get_tree | python3 -c '
+import json, sys
+def walk(node):
+    if node.get("focused"):
+        return node.get("name")
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        found = walk(child)
+        if found:
+            return found
+print(walk(json.load(sys.stdin)) or "")'
+}
+# Ends in "|": a command substitution would drop the text's own last line breaks.
+target_text() { cat "$TARGET_FILE" 2>/dev/null && printf '|'; }
+
+stop_programs() {
+    local pid
+    [ -n "${DRIVER_FD:-}" ] && exec {DRIVER_FD}>&-
+    for pid in ${HISTORY_PID:-} ${TARGET_PID:-} ${DRIVER_PID:-}; do
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    done
+    DRIVER_FD= DRIVER_PID= TARGET_PID= HISTORY_PID=
+}
+
+# ---- scenarios -----------------------------------------------------------------------------
+
+scenario_sway_offers_wlr_data_control_and_a_virtual_keyboard() {
+    start_driver || return
+    expect_eq "what sway 1.7 offers" "offers data-control=wlr primary=1 virtual-keyboard=1" \
+        "$(head -n 1 "$DRIVER_OUT")"
+}
+
+scenario_clipboard_reads_back_under_every_text_type_with_lf_line_breaks() {
+    start_driver || return
+    drive 'copy 日本語\tタブ\r\n二行目 end' || return
+    local type expected=$'日本語\tタブ\n二行目 end'
+    for type in "${TEXT_TYPES[@]}"; do
+        expect_eq "read as $type" "$expected" "$(paste_text --type "$type")"
+    done
+    wait_for "each read reported" 5 5 reads
+    expect_eq "the types on offer" "STRING TEXT UTF8_STRING text/plain text/plain;charset=utf-8 " \
+        "$(types)"
+    drive 'primary プライマリ\n2' || return
+    expect_eq "the primary selection" $'プライマリ\n2' "$(paste_text --primary)"
+    expect_eq "the clipboard kept beside it" "$expected" "$(paste_text)"
+    expect_eq "a primary read reported" 1 "$(count_lines '^read primary$')"
+}
+
+scenario_history_hint_is_offered_only_when_asked_and_is_no_read() {
+    start_driver || return
+    drive 'secret 1' && drive 'copy hidden' || return
+    expect_eq "the types with the hint" \
+        "STRING TEXT UTF8_STRING text/plain text/plain;charset=utf-8 $HINT_TYPE " "$(types)"
+    expect_eq "the hint's data" secret "$(paste_text --type "$HINT_TYPE")"
+    expect_eq "reading the hint is no read of the text" 0 "$(reads)"
+    expect_eq "the text" hidden "$(paste_text)"
+    wait_for "the text's read" 1 5 reads
+    drive 'secret 0' && drive 'copy shown' || return
+    expect_eq "no hint once off" "STRING TEXT UTF8_STRING text/plain text/plain;charset=utf-8 " \
+        "$(types)"
+}
+
+scenario_a_history_reader_sees_every_line_once_and_in_order() {
+    start_driver || return
+    drive 'copy zero' || return
+    local history=$SWAY_SESSION_DIR/history.log
+    session_command wl-paste --watch sh -c "cat; printf '|'"
+    "${SESSION_COMMAND[@]}" >"$history" 2>/dev/null &
+    HISTORY_PID=$!
+    wait_for "the reader saw the first line" "zero|" 5 cat "$history"
+    local line seen="zero|"
+    for line in one 二 three; do
+        drive "copy $line" || return
+        seen+="$line|"
+        wait_for "the reader saw $line" "$seen" 5 cat "$history"
+    done
+    expect_eq "one read per line" 4 "$(reads)"
+    expect_eq "the last line stays" three "$(paste_text)"
+}
+
+scenario_paste_keys_reach_a_wayland_text_box() {
+    start_driver || return
+    start_target || return
+    drive 'copy 貼り付け one' && drive 'keys +162 +86 -86 -162' || return
+    wait_for "Ctrl+V" "貼り付け one|" 5 target_text
+    drive 'copy  two' && drive 'keys +160 +45 -45 -160 +13 -13' || return
+    wait_for "Shift+Insert and Enter" $'貼り付け one two\n|' 5 target_text
+    drive 'copy 右' && drive 'keys +163 +86 -86 -163' || return
+    wait_for "the right Ctrl" $'貼り付け one two\n右|' 5 target_text
+    drive 'keys +86 -86' || return
+    wait_for "V alone after the modifiers went up" $'貼り付け one two\n右v|' 5 target_text
+}
+
+scenario_typing_arrives_as_itself_beyond_the_spare_keys() {
+    start_driver || return
+    start_target || return
+    # Eighty kana, more than the keymap's spare keys hold at once, then characters of no
+    # standard keymap.
+    local kana="" code
+    for code in $(seq $((0x3041)) $((0x3090))); do kana+=$(printf "\\u$(printf %04x "$code")"); done
+    drive "type third 日本語 Line!\\t☃𝄞\\n$kana" || return
+    wait_for "the typed text" $'third 日本語 Line!\t☃𝄞\n'"$kana|" 10 target_text
+}
+
+# ---- runner --------------------------------------------------------------------------------
+
+mapfile -t all < <(declare -F | awk '{print $3}' | grep '^scenario_')
+passed=0
+failed=0
+failures=()
+for name in "${all[@]}"; do
+    short=${name#scenario_}
+    chosen "$short" "$@" || continue
+    echo "[ RUN  ] $short"
+    scenario_failed=0
+    sway_session_start || { echo "    FAIL: no sway session"; failed=$((failed + 1)); continue; }
+    "$name"
+    if [ $scenario_failed -ne 0 ]; then
+        sed 's/^/    driver: /' "$SWAY_SESSION_DIR/driver.err" 2>/dev/null | head -n 20
+        sed 's/^/    target: /' "$SWAY_SESSION_DIR/target.log" 2>/dev/null | head -n 10
+        failed=$((failed + 1))
+        failures+=("$short")
+        echo "[ FAIL ] $short"
+    else
+        passed=$((passed + 1))
+        echo "[  OK  ] $short"
+    fi
+    stop_programs
+    sway_session_stop
+done
+echo "Wayland end-to-end: $passed passed, $failed failed"
+for f in "${failures[@]}"; do echo "  failed: $f"; done
+[ $failed -eq 0 ]
