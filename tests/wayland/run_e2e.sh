@@ -138,6 +138,33 @@ scenario_a_history_reader_sees_every_line_once_and_in_order() {
     expect_eq "the last line stays" three "$(paste_text)"
 }
 
+# "pipe_write" once a process of the session waits for room in a pipe.
+pipe_writer_waiting() {
+    local pid
+    for pid in $(pgrep -u "$SWAY_SESSION_UID"); do
+        [[ $(cat "/proc/$pid/wchan" 2>/dev/null) == *pipe_write ]] && echo pipe_write && return
+    done
+}
+
+scenario_a_slow_reader_does_not_hold_up_the_program() {
+    start_driver || return
+    # Far more than a pipe holds: the rest goes while the reader drains it.
+    local big
+    big=$(printf 'あ%.0s' $(seq 100000))
+    drive "copy $big" || return
+    local result=$SWAY_SESSION_DIR/slow.txt
+    session_command sh -c 'wl-paste --no-newline | (sleep 2; wc -c)'
+    "${SESSION_COMMAND[@]}" >"$result" 2>/dev/null &
+    local reader=$!
+    wait_for "the reader's pipes full" pipe_write 5 pipe_writer_waiting
+    drive 'primary meanwhile' || return
+    expect_eq "the program answered while the reader slept" "" "$(cat "$result")"
+    expect_eq "the primary selection set meanwhile" meanwhile "$(paste_text --primary)"
+    wait "$reader"
+    expect_eq "every byte arrived" 300000 "$(tr -d ' ' <"$result")"
+    wait_for "the slow read reported once done" 1 5 reads
+}
+
 scenario_paste_keys_reach_a_wayland_text_box() {
     start_driver || return
     start_target || return
