@@ -1,5 +1,6 @@
 #include "data_control.h"
 
+#include <unistd.h>
 #include <wayland-client.h>
 #include <cstdint>
 
@@ -68,7 +69,12 @@ struct DataControlDevice::Source {
     ~Source() { Destroy(proxy, kSourceDestroy); }
 
     static void Send(void* data, wl_proxy*, const char* mimeType, std::int32_t fd) {
-        static_cast<Source*>(data)->handlers.send(mimeType, fd);
+        auto* self = static_cast<Source*>(data);
+        if (self->handlers.send) {
+            self->handlers.send(mimeType, fd);
+        } else {
+            close(fd);
+        }
     }
     static void Cancelled(void* data, wl_proxy*) {
         auto* self = static_cast<Source*>(data);
@@ -102,6 +108,9 @@ DataControlDevice::DataControlDevice(wl_proxy* manager, WaylandSessionOffers::Da
     }
     device_ = wl_proxy_marshal_flags(manager, kGetDataDevice, InterfacesOf(protocol).device,
                                      wl_proxy_get_version(manager), 0, nullptr, seat);
+    // wlr-data-control has the primary selection from version 2 on; ext from its first.
+    primary_ =
+        protocol == WaylandSessionOffers::DataControl::Ext || wl_proxy_get_version(device_) >= 2;
     static const DeviceListener kDeviceListener = {
         [](void*, wl_proxy*, wl_proxy*) {}, &DropOffer,
         [](void* data, wl_proxy*) { static_cast<DataControlDevice*>(data)->Finished(); },
@@ -122,7 +131,7 @@ void DataControlDevice::Finished() {
 
 void DataControlDevice::Offer(Selection selection, const std::vector<std::string>& mimeTypes,
                               SourceHandlers handlers) {
-    if (device_ == nullptr) return;
+    if (device_ == nullptr || (selection == Selection::Primary && !primary_)) return;
     const std::uint32_t version = wl_proxy_get_version(manager_);
     auto source = std::make_unique<Source>();
     source->owner = this;

@@ -34,8 +34,11 @@ class DataControlDevice {
     // False once the compositor has ended the device (its seat went away).
     bool Usable() const { return device_ != nullptr; }
 
+    // False where the compositor's data-control cannot set the primary selection.
+    bool HasPrimary() const { return device_ != nullptr && primary_; }
+
     // Puts a new source offering `mimeTypes` into `selection`, in place of this device's
-    // previous source for it, which is destroyed.
+    // previous source for it, which is destroyed. Nothing where the selection cannot be set.
     void Offer(Selection selection, const std::vector<std::string>& mimeTypes,
                SourceHandlers handlers);
 
@@ -47,5 +50,6 @@ class DataControlDevice {
     wl_proxy* manager_;
     const wl_interface* sourceInterface_;
     wl_proxy* device_ = nullptr;
+    bool primary_ = false;
     std::unique_ptr<Source> sources_[2];
 };

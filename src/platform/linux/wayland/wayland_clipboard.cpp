@@ -30,7 +30,7 @@ WaylandClipboard::WaylandClipboard(WaylandConnection& connection, std::function<
 }
 
 void WaylandClipboard::SetText(const std::u16string& text) {
-    if (!device_.Usable()) return;
+    if (!Usable()) return;
     QString plain = Q(text);
     plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     const QByteArray utf8 = plain.toUtf8();

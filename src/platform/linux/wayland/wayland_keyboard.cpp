@@ -4,17 +4,16 @@
 #include <QDeadlineTimer>
 
 #include <fcntl.h>
-#include <algorithm>
-#include <cstdlib>
-#include <cstring>
-#include <iterator>
-
 #include <sys/mman.h>
 #include <unistd.h>
 #include <wayland-client.h>
 #include <xkbcommon/xkbcommon.h>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <iterator>
 #include <set>
 #include <string>
 
