@@ -84,6 +84,13 @@ stop_programs() {
 
 # ---- scenarios -----------------------------------------------------------------------------
 
+scenario_no_compositor_is_told_apart() {
+    local first
+    first=$(as_session_user env WAYLAND_DISPLAY=no-such-display "$DRIVER" </dev/null)
+    expect_eq "the driver's status" 1 "$?"
+    expect_eq "what it found" "offers connected=0" "$first"
+}
+
 scenario_sway_offers_wlr_data_control_and_a_virtual_keyboard() {
     start_driver || return
     expect_eq "what sway 1.7 offers" "offers data-control=wlr primary=1 virtual-keyboard=1" \
@@ -136,6 +143,13 @@ scenario_a_history_reader_sees_every_line_once_and_in_order() {
     done
     expect_eq "one read per line" 4 "$(reads)"
     expect_eq "the last line stays" three "$(paste_text)"
+    # Pasted with the reader still watching: each line once, in order.
+    start_target || return
+    for line in one 二 three; do
+        drive "copy $line," && drive 'keys +162 +86 -86 -162' || return
+    done
+    wait_for "the pasted lines" "one,二,three,|" 5 target_text
+    wait_for "the reader saw them too" "${seen}one,|二,|three,|" 5 cat "$history"
 }
 
 # "pipe_write" once a process of the session waits for room in a pipe.
@@ -176,6 +190,23 @@ scenario_paste_keys_reach_a_wayland_text_box() {
     wait_for "the right Ctrl" $'貼り付け one two\n右|' 5 target_text
     drive 'keys +86 -86' || return
     wait_for "V alone after the modifiers went up" $'貼り付け one two\n右v|' 5 target_text
+}
+
+scenario_paste_keys_arrive_alone_while_another_keyboard_holds_ctrl_and_alt() {
+    start_driver || return
+    start_target || return
+    drive 'copy first' && drive 'keys +162 +86 -86 -162' || return
+    wait_for "a paste before" "first|" 5 target_text
+    # A keyboard of its own holds Ctrl and Alt, as a user's hands hold a shortcut's keys.
+    session_command wtype -M ctrl -M alt -s 4000 -m alt -m ctrl
+    "${SESSION_COMMAND[@]}" >/dev/null 2>&1 &
+    local holder=$!
+    drive 'copy  held' && drive 'keys +162 +86 -86 -162 +13 -13' || return
+    wait_for "Ctrl+V and Enter with nothing added" $'first held\n|' 5 target_text
+    drive 'type x' || return
+    wait_for "a character typed as itself" $'first held\nx|' 5 target_text
+    kill "$holder" 2>/dev/null
+    wait "$holder" 2>/dev/null
 }
 
 scenario_typing_arrives_as_itself_beyond_the_spare_keys() {
