@@ -20,8 +20,8 @@ linux_pkgs=(cmake make g++ pkg-config qt6-base-dev qt6-qpa-plugins qt6-translati
 # The Wayland parts (wayland-client, wayland-scanner, xkbcommon) and what their end-to-end tests
 # run: a headless sway session, wl-clipboard to read back and watch the selections, Qt's Wayland
 # platform for the text box that receives the keys, wtype for a second keyboard that holds keys.
-wayland_pkgs=("${linux_pkgs[@]}" libwayland-dev libwayland-bin libxkbcommon-dev sway wl-clipboard wtype
-              qt6-wayland)
+wayland_pkgs=("${linux_pkgs[@]}" libwayland-dev libwayland-bin libxkbcommon-dev sway wl-clipboard
+              wtype qt6-wayland)
 # The fuzz targets: clang with its libFuzzer and sanitizer runtimes.
 fuzz_pkgs=(cmake make clang libclang-rt-14-dev)
 
