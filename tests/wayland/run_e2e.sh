@@ -91,6 +91,17 @@ scenario_no_compositor_is_told_apart() {
     expect_eq "what it found" "offers connected=0" "$first"
 }
 
+scenario_the_compositor_gone_is_reported_and_survived() {
+    start_driver || return
+    drive 'copy before' || return
+    kill "$SWAY_SESSION_PID"
+    wait "$SWAY_SESSION_PID" 2>/dev/null
+    SWAY_SESSION_PID=
+    drive 'copy after' && drive 'type x' && drive 'keys +162 +86 -86 -162' || return
+    expect_eq "the failure told once" 1 \
+        "$(grep -c "the Wayland connection failed" "$SWAY_SESSION_DIR/driver.err")"
+}
+
 scenario_sway_offers_wlr_data_control_and_a_virtual_keyboard() {
     start_driver || return
     expect_eq "what sway 1.7 offers" "offers data-control=wlr primary=1 virtual-keyboard=1" \
