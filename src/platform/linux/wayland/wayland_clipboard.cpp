@@ -34,7 +34,8 @@ void WaylandClipboard::SetText(const std::u16string& text) {
     QString plain = Q(text);
     plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     const QByteArray utf8 = plain.toUtf8();
-    auto data = std::make_shared<const std::string>(utf8.constData(), utf8.size());
+    auto data = std::make_shared<const std::string>(utf8.constData(),
+                                                    static_cast<std::size_t>(utf8.size()));
     static const auto hint = std::make_shared<const std::string>("secret");
 
     std::vector<std::string> types = kTextTypes;

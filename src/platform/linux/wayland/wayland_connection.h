@@ -10,7 +10,7 @@ struct wl_proxy;
 struct wl_seat;
 
 // The program's own connection to the Wayland compositor, beside Qt's. Its socket is watched
-// from the Qt event loop; nothing here waits for the compositor except Sync.
+// from the Qt event loop; nothing here waits for the compositor except Open and Sync.
 class WaylandConnection {
   public:
     // The globals this program binds; null where the compositor has none.
