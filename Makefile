@@ -6,7 +6,7 @@ JOBS ?= 2
 PRESET_BUILD = cmake --build --preset $(1) -j $(JOBS)
 
 .PHONY: run run-windows test windows linux core-test sanitize-test fuzz e2e linux-e2e bench \
-	bench-linux soak install package package-test deps-core deps-windows deps-linux deps-fuzz clean
+	bench-linux wayland-e2e soak install package package-test deps-core deps-windows deps-linux deps-fuzz clean
 
 run: linux
 	scripts/run-linux.sh
@@ -47,6 +47,13 @@ e2e: windows
 
 linux-e2e: linux
 	tests/linux/run_e2e.sh build/linux
+
+# The Wayland clipboard and keyboard in a headless sway session (a few seconds).
+wayland-e2e:
+	scripts/install-deps.sh wayland
+	cmake --preset linux
+	cmake --build --preset linux -j $(JOBS) --target rinkabo_wayland_driver rinkabo_paste_target
+	tests/wayland/run_e2e.sh build/linux
 
 # The Linux program, its icons, desktop entry and licence: make install [PREFIX=...] [DESTDIR=...]
 PREFIX ?= /usr/local

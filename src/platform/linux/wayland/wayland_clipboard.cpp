@@ -1,0 +1,64 @@
+#include "wayland_clipboard.h"
+
+#include <QString>
+
+#include <unistd.h>
+#include <string>
+#include <vector>
+
+#include "qt_text.h"
+#include "wayland_connection.h"
+
+namespace {
+
+// The names text goes by: the MIME type, then the X11 targets that XWayland clients ask for.
+const std::vector<std::string> kTextTypes = {"text/plain;charset=utf-8", "UTF8_STRING",
+                                             "text/plain", "TEXT", "STRING"};
+// What password managers put beside a secret; clipboard managers then keep no copy of it.
+const std::string kHistoryHintType = "x-kde-passwordManagerHint";
+
+}  // namespace
+
+WaylandClipboard::WaylandClipboard(WaylandConnection& connection, std::function<void()> onRead,
+                                   Selection selection)
+    : connection_(connection),
+      onRead_(std::move(onRead)),
+      selection_(selection),
+      device_(connection.Bound().dataControlManager, connection.Bound().dataControl,
+              connection.Bound().seat) {
+    connection_.Flush();
+}
+
+void WaylandClipboard::SetText(const std::u16string& text) {
+    if (!Usable()) return;
+    QString plain = Q(text);
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QByteArray utf8 = plain.toUtf8();
+    auto data = std::make_shared<const std::string>(utf8.constData(),
+                                                    static_cast<std::size_t>(utf8.size()));
+    static const auto hint = std::make_shared<const std::string>("secret");
+
+    std::vector<std::string> types = kTextTypes;
+    const bool secret = keepOutOfHistory_ != nullptr && *keepOutOfHistory_ != 0;
+    if (secret) types.push_back(kHistoryHintType);
+
+    DataControlDevice::SourceHandlers handlers;
+    handlers.send = [this, data, secret](const std::string& mimeType, int fd) {
+        if (secret && mimeType == kHistoryHintType) {
+            // A manager asking for the hint has not read the text.
+            sender_.Send(fd, hint, nullptr);
+            return;
+        }
+        bool known = false;
+        for (const std::string& type : kTextTypes) known = known || type == mimeType;
+        if (!known) {
+            close(fd);
+            return;
+        }
+        sender_.Send(fd, data, onRead_);
+    };
+    device_.Offer(selection_ == Selection::Primary ? DataControlDevice::Selection::Primary
+                                                   : DataControlDevice::Selection::Clipboard,
+                  types, std::move(handlers));
+    connection_.Sync();
+}

@@ -1,0 +1,77 @@
+# Sourced by the Wayland end-to-end tests: a headless sway session without XWayland. sway
+# refuses to run as root, so a root shell runs it (and every client in it) as an unprivileged
+# user, made here when missing. Defines sway_session_start, sway_session_stop, as_session_user
+# and SWAY_SESSION_DIR (a folder that user may write to).
+
+SWAY_SESSION_USER=${SWAY_SESSION_USER:-rinkabo-wayland}
+
+# SESSION_COMMAND: a command that runs in the session, as its user. Each step execs the next,
+# so a background job started from it has the command's own pid.
+session_command() {
+    SESSION_COMMAND=()
+    if [ "$(id -u)" -eq 0 ]; then
+        SESSION_COMMAND=(setpriv --reuid="$SWAY_SESSION_UID" --regid="$SWAY_SESSION_GID"
+            --init-groups)
+    fi
+    SESSION_COMMAND+=(env -u DISPLAY -u WAYLAND_DISPLAY -u SWAYSOCK HOME="$SWAY_SESSION_HOME"
+        XDG_RUNTIME_DIR="$SWAY_SESSION_RUNTIME" QT_QPA_PLATFORM=wayland)
+    # sway itself starts with neither: it makes both.
+    [ -n "${SWAY_SESSION_DISPLAY:-}" ] && SESSION_COMMAND+=(WAYLAND_DISPLAY="$SWAY_SESSION_DISPLAY")
+    [ -n "${SWAY_SESSION_SOCK:-}" ] && SESSION_COMMAND+=(SWAYSOCK="$SWAY_SESSION_SOCK")
+    SESSION_COMMAND+=("$@")
+}
+
+as_session_user() {
+    session_command "$@"
+    "${SESSION_COMMAND[@]}"
+}
+
+sway_session_start() {
+    if [ "$(id -u)" -eq 0 ]; then
+        id -u "$SWAY_SESSION_USER" >/dev/null 2>&1 ||
+            useradd -m -s /usr/sbin/nologin "$SWAY_SESSION_USER" || return 1
+        SWAY_SESSION_UID=$(id -u "$SWAY_SESSION_USER")
+        SWAY_SESSION_GID=$(id -g "$SWAY_SESSION_USER")
+    else
+        SWAY_SESSION_UID=$(id -u) SWAY_SESSION_GID=$(id -g)
+    fi
+    SWAY_SESSION_DIR=$(mktemp -d /tmp/rinkabo-sway.XXXXXX)
+    SWAY_SESSION_HOME=$SWAY_SESSION_DIR/home
+    SWAY_SESSION_RUNTIME=$SWAY_SESSION_DIR/runtime
+    mkdir -p "$SWAY_SESSION_HOME" "$SWAY_SESSION_RUNTIME"
+    chmod 700 "$SWAY_SESSION_RUNTIME"
+    chown -R "$SWAY_SESSION_UID:$SWAY_SESSION_GID" "$SWAY_SESSION_DIR"
+    cat >"$SWAY_SESSION_DIR/config" <<'CONFIG'
+xwayland disable
+default_border none
+CONFIG
+    SWAY_SESSION_DISPLAY= SWAY_SESSION_SOCK=
+    session_command WLR_BACKENDS=headless WLR_HEADLESS_OUTPUTS=1 WLR_LIBINPUT_NO_DEVICES=1 \
+        WLR_RENDERER=pixman sway -c "$SWAY_SESSION_DIR/config"
+    "${SESSION_COMMAND[@]}" >"$SWAY_SESSION_DIR/sway.log" 2>&1 &
+    SWAY_SESSION_PID=$!
+    local i socket
+    for i in $(seq 200); do
+        socket=$(find "$SWAY_SESSION_RUNTIME" -maxdepth 1 -type s -name 'wayland-*' | head -n 1)
+        SWAY_SESSION_SOCK=$(find "$SWAY_SESSION_RUNTIME" -maxdepth 1 -type s -name 'sway-ipc.*' |
+            head -n 1)
+        [ -n "$socket" ] && [ -n "$SWAY_SESSION_SOCK" ] && break
+        kill -0 "$SWAY_SESSION_PID" 2>/dev/null || break
+        sleep 0.05
+    done
+    if [ -z "$socket" ]; then
+        echo "sway did not start:" >&2
+        sed 's/^/    sway: /' "$SWAY_SESSION_DIR/sway.log" | tail -n 20 >&2
+        return 1
+    fi
+    SWAY_SESSION_DISPLAY=$(basename "$socket")
+}
+
+sway_session_stop() {
+    if [ -n "${SWAY_SESSION_PID:-}" ]; then
+        kill "$SWAY_SESSION_PID" 2>/dev/null
+        wait "$SWAY_SESSION_PID" 2>/dev/null
+    fi
+    [ -n "${SWAY_SESSION_DIR:-}" ] && rm -rf "$SWAY_SESSION_DIR"
+    SWAY_SESSION_PID= SWAY_SESSION_DIR= SWAY_SESSION_DISPLAY= SWAY_SESSION_SOCK=
+}
