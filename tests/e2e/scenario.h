@@ -109,6 +109,7 @@ void KeepListOffWritesNothing(const ScenarioContext& context);
 
 // scenarios_layout.cpp
 void EditorLayoutFollowsUserResize(const ScenarioContext& context);
+void EditorButtonsDrawnAfterResize(const ScenarioContext& context);
 
 // scenarios_files.cpp
 void FilesInEachEncodingOpenFromTheCommandLine(const ScenarioContext& context);

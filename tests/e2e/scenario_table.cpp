@@ -48,6 +48,7 @@ const std::vector<Scenario>& AllScenarios() {
         {"clear_question_under_settings_closed_first", SettingsOverClearQuestionClosedFirst},
         {"moving_step_copies_twice_as_often_as_staying", MovingStepCopiesTwiceAsOftenAsStaying},
         {"editor_layout_follows_user_resize", EditorLayoutFollowsUserResize},
+        {"editor_layout_buttons_drawn_after_resize", EditorButtonsDrawnAfterResize},
         {"settings_ok_reports_file_held_open", SettingsOkReportsFileHeldOpen},
         {"settings_ok_reports_folder_in_place_of_file", SettingsOkReportsFolderInPlaceOfFile},
         {"close_message_runs_shutdown", CloseMessageRunsShutdown},

@@ -1,8 +1,10 @@
-// The editor's layout when the user resizes the window.
+// The editor's layout when the user resizes the window, and what it then shows.
 #include "check.h"
+#include "input.h"
 #include "rinkabo_app.h"
 #include "rinkabo_ids.h"
 #include "scenario.h"
+#include "screen_pixels.h"
 #include "wait.h"
 #include "windows_query.h"
 
@@ -80,7 +82,99 @@ std::vector<Expected> LaidOut(LONG text_width, LONG text_height, LONG list_heigh
             {ids::kClear, "\"クリア\"", {152, row_top, 41, 25}}};
 }
 
+struct NamedButton {
+    int id;
+    const char* name;
+};
+
+constexpr NamedButton kEditorButtons[] = {{ids::kStepBack, "\"↑\""},
+                                          {ids::kStepAgain, "\"再\""},
+                                          {ids::kStepForward, "\"↓\""},
+                                          {ids::kClear, "\"クリア\""},
+                                          {ids::kImport, "\"<<取込\""}};
+
+bool Dark(COLORREF color) {
+    return GetRValue(color) < 0x60 && GetGValue(color) < 0x60 && GetBValue(color) < 0x60;
+}
+
+// The dark pixels of a button as it stands on the screen, its edges (a dark bottom and right
+// line) and the focus frame left out: the strokes of its caption.
+int CaptionPixels(HWND button) {
+    RECT rect{};
+    GetWindowRect(button, &rect);
+    InflateRect(&rect, -4, -4);
+    const ScreenPixels pixels(rect);
+    int dark = 0;
+    for (int y = 0; y < pixels.height(); ++y) {
+        for (int x = 0; x < pixels.width(); ++x) dark += Dark(pixels.At(x, y)) ? 1 : 0;
+    }
+    return dark;
+}
+
+// The buttons with no caption on the screen, with their counts of dark pixels.
+std::string ButtonsWithoutCaption(const RinkaboApp& app) {
+    std::string missing;
+    for (const NamedButton& button : kEditorButtons) {
+        const int dark = CaptionPixels(app.EditorControl(button.id));
+        if (dark < 3) missing += std::string(" ") + button.name + " (" + std::to_string(dark) + ")";
+    }
+    return missing;
+}
+
+void RequireCaptionsDrawn(const RinkaboApp& app, const std::string& when) {
+    std::string missing;
+    const bool drawn = WaitUntil(
+        [&] {
+            missing = ButtonsWithoutCaption(app);
+            return missing.empty();
+        },
+        2000, 50);
+    Require(drawn, when + ": no caption on the screen in" + missing);
+}
+
+// The point of the window's bottom right corner that sizes it.
+POINT SizingCorner(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    for (LONG inset = 1; inset < 10; ++inset) {
+        const POINT point{rect.right - inset, rect.bottom - inset};
+        const LRESULT hit = SendMessageW(window, WM_NCHITTEST, 0, MAKELPARAM(point.x, point.y));
+        if (hit == HTBOTTOMRIGHT) return point;
+    }
+    Fail("the editor has no sizing corner at its bottom right");
+}
+
 }  // namespace
+
+void EditorButtonsDrawnAfterResize(const ScenarioContext& context) {
+    RinkaboApp app(context.rinkabo_exe, context.name);
+    app.Start();
+    app.OpenEditorFromTray();
+    HWND editor = app.editor();
+    // In the clear, away from the tray and the parked pointer.
+    SetWindowPos(editor, HWND_TOP, 40, 40, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    ParkPointer();
+    RequireCaptionsDrawn(app, "at the design size");
+
+    RequireInt(ResizeClient(editor, 600, 400).cx, 600, "client width after the program's resize");
+    RequireCaptionsDrawn(app, "after the program resized the editor to 600 x 400");
+
+    const SIZE before = ClientSize(editor);
+    const POINT corner = SizingCorner(editor);
+    DragPointer(corner, POINT{corner.x - 50, corner.y - 40});
+    ParkPointer();
+    SIZE after{};
+    Require(WaitUntil(
+                [&] {
+                    after = ClientSize(editor);
+                    return after.cx < before.cx && after.cy < before.cy;
+                },
+                2000),
+            "the drag of the corner did not size the editor (client " + std::to_string(after.cx) +
+                " x " + std::to_string(after.cy) + ")");
+    RequireCaptionsDrawn(app, "after a drag of the corner to " + std::to_string(after.cx) + " x " +
+                                  std::to_string(after.cy));
+}
 
 void EditorLayoutFollowsUserResize(const ScenarioContext& context) {
     HDC screen = GetDC(nullptr);
