@@ -111,6 +111,9 @@ void KeepListOffWritesNothing(const ScenarioContext& context);
 void EditorLayoutFollowsUserResize(const ScenarioContext& context);
 void EditorButtonsDrawnAfterResize(const ScenarioContext& context);
 
+// scenarios_slow_owner.cpp
+void SlowOwnerKeyPressDuringAButtonStepStepsAfterIt(const ScenarioContext& context);
+
 // scenarios_files.cpp
 void FilesInEachEncodingOpenFromTheCommandLine(const ScenarioContext& context);
 void FilesSecondStartHandsItsFileToTheRunningCopy(const ScenarioContext& context);
