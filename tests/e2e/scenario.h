@@ -110,6 +110,7 @@ void KeepListOffWritesNothing(const ScenarioContext& context);
 // scenarios_layout.cpp
 void EditorLayoutFollowsUserResize(const ScenarioContext& context);
 void EditorButtonsDrawnAfterResize(const ScenarioContext& context);
+void SettingsPasteMethodsFitTheirList(const ScenarioContext& context);
 
 // scenarios_slow_owner.cpp
 void SlowOwnerKeyPressDuringAButtonStepStepsAfterIt(const ScenarioContext& context);

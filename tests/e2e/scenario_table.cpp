@@ -49,6 +49,7 @@ const std::vector<Scenario>& AllScenarios() {
         {"moving_step_copies_twice_as_often_as_staying", MovingStepCopiesTwiceAsOftenAsStaying},
         {"editor_layout_follows_user_resize", EditorLayoutFollowsUserResize},
         {"editor_layout_buttons_drawn_after_resize", EditorButtonsDrawnAfterResize},
+        {"settings_layout_paste_methods_fit_their_list", SettingsPasteMethodsFitTheirList},
         {"slow_clipboard_owner_key_press_during_a_button_step_steps_after_it",
          SlowOwnerKeyPressDuringAButtonStepStepsAfterIt},
         {"settings_ok_reports_file_held_open", SettingsOkReportsFileHeldOpen},

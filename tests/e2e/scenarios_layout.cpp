@@ -144,7 +144,57 @@ POINT SizingCorner(HWND window) {
     Fail("the editor has no sizing corner at its bottom right");
 }
 
+// The width of `text` in the system's message font, the font of the program's windows.
+int MessageFontTextWidth(const std::wstring& text) {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    HFONT font = CreateFontIndirectW(&metrics.lfMessageFont);
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    DeleteObject(font);
+    return size.cx;
+}
+
 }  // namespace
+
+void SettingsPasteMethodsFitTheirList(const ScenarioContext& context) {
+    RinkaboApp app(context.rinkabo_exe, context.name);
+    app.Start();
+    HWND dialog = app.OpenSettingsDialog();
+    HWND list = ControlOf(dialog, ids::kPasteMethodList);
+    const SIZE inside = ClientSize(list);
+    // A list box draws its items a pixel in from the left of its client area.
+    const struct {
+        const wchar_t* text;
+        const char* name;
+    } methods[] = {{L"Ctrl + V", "Ctrl + V"}, {L"Shift + Insert", "Shift + Insert"}};
+    for (const auto& method : methods) {
+        const int width = MessageFontTextWidth(method.text);
+        Require(width + 2 <= inside.cx, std::string("\"") + method.name + "\" needs " +
+                                            std::to_string(width) + " pixels, the list shows " +
+                                            std::to_string(inside.cx));
+    }
+    // The box beside the list moved aside, and the dialog still holds every control.
+    const Box placed = PlaceOf(list);
+    const Box beside = PlaceOf(ControlOf(dialog, ids::kPasteReturnBox));
+    Require(beside.left >= placed.left + placed.width,
+            "\"最後に改行\" at " + Describe(beside) + " overlaps the list at " + Describe(placed));
+    const SIZE dialog_size = ClientSize(dialog);
+    for (int id : {ids::kPasteReturnBox, ids::kOkButton, ids::kCancelButton, ids::kKeepListBox,
+                   ids::KeyBox(0)}) {
+        const Box control = PlaceOf(ControlOf(dialog, id));
+        Require(control.left + control.width <= dialog_size.cx,
+                "control " + std::to_string(id) + " at " + Describe(control) +
+                    " reaches past the dialog's width " + std::to_string(dialog_size.cx));
+    }
+    PostClickButton(ControlOf(dialog, ids::kCancelButton));
+    Require(WaitUntil([&] { return !IsWindow(dialog); }, 2000), "\"キャンセル\" did not close");
+}
 
 void EditorButtonsDrawnAfterResize(const ScenarioContext& context) {
     RinkaboApp app(context.rinkabo_exe, context.name);
