@@ -112,8 +112,9 @@ void EditorLayoutFollowsUserResize(const ScenarioContext& context);
 void EditorButtonsDrawnAfterResize(const ScenarioContext& context);
 void SettingsPasteMethodsFitTheirList(const ScenarioContext& context);
 
-// scenarios_slow_owner.cpp
-void SlowOwnerKeyPressDuringAButtonStepStepsAfterIt(const ScenarioContext& context);
+// scenarios_step_nesting.cpp
+void StepNestingKeyPressDuringAButtonStepStepsAfterIt(const ScenarioContext& context);
+void StepNestingKeyPressDuringAPastesWaitStepsAfterIt(const ScenarioContext& context);
 
 // scenarios_files.cpp
 void FilesInEachEncodingOpenFromTheCommandLine(const ScenarioContext& context);

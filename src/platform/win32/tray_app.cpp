@@ -196,9 +196,9 @@ void TrayApp::Shutdown() {
 }
 
 void TrayApp::Poll() {
-    // The timer thread sends its polls, so one can be delivered while another waits inside a
-    // system call that answers sent messages (the paste's wait, a clipboard call): the poller
-    // then only reads the keys, and acts on them once the outer poll is done.
+    // A poll can be delivered while another waits inside a system call that answers sent
+    // messages (the paste's wait, a clipboard call): the poller then only reads the keys, and
+    // acts on them once the outer poll is done.
     if (shuttingDown_) return;
     const bool outermost = !polling_;
     polling_ = true;
@@ -239,6 +239,7 @@ bool TrayApp::ClipboardReadyForPaste() {
 LRESULT TrayApp::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case kPollMessage:
+            PollTimer::Taken();
             Poll();
             return 0;
         case WM_TIMER:

@@ -1,5 +1,5 @@
-// A program that owns the clipboard and is slow to let it go: a step that empties the clipboard
-// waits for that program's answer, and a key press polled meanwhile must not step inside it.
+// Key presses polled while a step still waits for another program (the paste for its target's
+// read, a clipboard call for the clipboard's owner): they step after that step, each one.
 #include <windows.h>
 
 #include <string>
@@ -97,13 +97,65 @@ class SlowClipboardOwner {
     bool owns_ = false;
 };
 
+// A window of the driver, on a thread of its own, that takes the keyboard focus and answers at
+// once but never reads the clipboard: a paste into it waits the whole bound for the read.
+class QuietTarget {
+  public:
+    QuietTarget() : ready_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+        thread_ = CreateThread(nullptr, 0, ThreadMain, this, 0, &threadId_);
+        Require(thread_ != nullptr && WaitForSingleObject(ready_, 3000) == WAIT_OBJECT_0 &&
+                    window_ != nullptr,
+                "the driver could not open its quiet target window");
+    }
+    ~QuietTarget() {
+        PostThreadMessageW(threadId_, WM_QUIT, 0, 0);
+        WaitForSingleObject(thread_, 5000);
+        CloseHandle(thread_);
+        CloseHandle(ready_);
+    }
+    QuietTarget(const QuietTarget&) = delete;
+    QuietTarget& operator=(const QuietTarget&) = delete;
+
+    HWND window() const { return window_; }
+
+  private:
+    static DWORD WINAPI ThreadMain(LPVOID self) {
+        static_cast<QuietTarget*>(self)->Run();
+        return 0;
+    }
+
+    void Run() {
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = DefWindowProcW;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+        windowClass.lpszClassName = L"RinkaboE2eQuietTarget";
+        RegisterClassW(&windowClass);
+        window_ = CreateWindowExW(0, windowClass.lpszClassName, L"quiet target",
+                                  WS_OVERLAPPEDWINDOW | WS_VISIBLE, 700, 100, 300, 200, nullptr,
+                                  nullptr, windowClass.hInstance, nullptr);
+        SetEvent(ready_);
+        MSG message;
+        while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        if (window_ != nullptr) DestroyWindow(window_);
+    }
+
+    HANDLE ready_;
+    HANDLE thread_ = nullptr;
+    DWORD threadId_ = 0;
+    HWND window_ = nullptr;
+};
+
 int SelectionOf(const RinkaboApp& app) {
     return static_cast<int>(SendMessageW(app.list_box(), LB_GETCURSEL, 0, 0));
 }
 
 }  // namespace
 
-void SlowOwnerKeyPressDuringAButtonStepStepsAfterIt(const ScenarioContext& context) {
+void StepNestingKeyPressDuringAButtonStepStepsAfterIt(const ScenarioContext& context) {
     const KeyCombination forward{kCtrl | kShift, VK_F8};
     Settings settings;
     settings.forward = forward;
@@ -125,6 +177,31 @@ void SlowOwnerKeyPressDuringAButtonStepStepsAfterIt(const ScenarioContext& conte
 
     // Two steps, one after the other: the list on the third entry, the clipboard with it.
     RequireSelection(app, 2, "\"↓\" and the combination pressed during its wait");
+    WaitForClipboard(L"three", "after both steps");
+}
+
+void StepNestingKeyPressDuringAPastesWaitStepsAfterIt(const ScenarioContext& context) {
+    const KeyCombination forward{kCtrl | kShift, VK_F8};
+    const KeyCombination paste{kCtrl, VK_F9};
+    Settings settings;
+    settings.forward = forward;
+    settings.paste = paste;
+    settings.paste_mode = 0;
+    RinkaboApp app(context.rinkabo_exe, context.name);
+    app.WriteSettings(settings);
+    app.Start();
+    app.Import(Lines({L"one", L"two", L"three", L"four"}));
+    WaitForClipboard(L"one", "after the import");
+
+    // A target that never reads the paste: the paste waits 1 s for it, answering messages.
+    QuietTarget target;
+    Require(FocusWindow(target.window(), target.window()), "the quiet target took no focus");
+    PressCombination(static_cast<unsigned>(paste.modifiers), static_cast<BYTE>(paste.key));
+    PressCombination(static_cast<unsigned>(forward.modifiers), static_cast<BYTE>(forward.key));
+    // The paste steps only after its wait: both presses were over within it.
+    RequireInt(SelectionOf(app), 0, "the selection right after both presses");
+
+    RequireSelection(app, 2, "the paste and the combination pressed during its wait");
     WaitForClipboard(L"three", "after both steps");
 }
 
