@@ -174,9 +174,15 @@ int NeededWidth(const KeySettingsControl& item, QWidget& control) {
         case Kind::ModifierBox:
         case Kind::KeyBox:
             return 0;
-        default:  // the check boxes with a caption: indicator, spacing and caption
+        case Kind::ReturnBox:
+        case Kind::LoopBox:
+        case Kind::EscapeBox:
+        case Kind::TypeTextBox:
+        case Kind::KeepOutOfHistoryBox:
+        case Kind::KeepListBox:  // indicator, spacing and caption, as the style draws them
             return control.sizeHint().width();
     }
+    return 0;
 }
 
 }  // namespace

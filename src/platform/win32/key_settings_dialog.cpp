@@ -209,9 +209,15 @@ class CaptionMeter {
             case Kind::ModifierBox:
             case Kind::KeyBox:
                 return 0;
-            default:  // the check boxes with a caption: the box, a gap, the caption
+            case Kind::ReturnBox:
+            case Kind::LoopBox:
+            case Kind::EscapeBox:
+            case Kind::TypeTextBox:
+            case Kind::KeepOutOfHistoryBox:
+            case Kind::KeepListBox:  // the box, a gap, the caption
                 return GetSystemMetrics(SM_CXMENUCHECK) + 2 * edge + TextWidth(control.caption);
         }
+        return 0;
     }
 
   private:
