@@ -26,6 +26,7 @@ void CALLBACK OnTimer(UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR) {
 void PollTimer::StartPoller(HWND target, UINT message, UINT delay, UINT period, UINT resolution) {
     if (pollTimerId_ != 0) StopPoller();
     g_message = message;
+    g_underway = false;
     g_target = target;
     timeBeginPeriod(period);
     pollPeriod_ = period;
