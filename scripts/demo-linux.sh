@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Shows the Linux rinkabo at work on a machine without a display: on a private Xvfb display
 # with a tray host it sets F9 as the Paste combination, imports three lines through the editor,
-# presses F9 three times into a Qt text box, prints what arrived there and saves a screenshot
-# (demo.png in the build folder).
+# presses F9 three times into a Qt text box, prints what arrived there and saves a screenshot of
+# the editor with the text box beside it (demo.png in the build folder).
 #
 # Usage: scripts/demo-linux.sh [BUILD_DIR]   (default build/linux)
 set -uo pipefail
@@ -42,7 +42,20 @@ wait_for "three lines in the target" $'一行目: こんにちは\nsecond line\n
 echo "demo: what arrived in the text box:"
 sed 's/^/    | /' "$TARGET_OUT"
 echo "demo: tray tip now: $(last_tip)"
-# The editor on the screenshot too, with the list stepped to the last line.
+# The editor on the screenshot too, with the list stepped to the last line, and beside it the
+# text box that received the lines (without a window manager both would open at the top left).
 click_tray 1 && wait_for "editor shown" yes 3 is_visible "内容編集"
-import -window root "$build/demo.png" 2>/dev/null && echo "demo: screenshot saved to $build/demo.png"
+geometry() { xdotool getwindowgeometry --shell "$1" | grep -E '^(X|Y|WIDTH|HEIGHT)='; }
+target_left() { eval "$(geometry "$target")"; echo "$X"; }
+editor=$(visible_window "内容編集")
+target=$(visible_window rinkabo-target)
+eval "$(geometry "$editor")"
+beside=$((X + WIDTH + 16)) shot_height=$((Y + HEIGHT))
+xdotool windowmove "$target" "$beside" "$Y" && xdotool windowraise "$target"
+wait_for "the text box beside the editor" "$beside" 3 target_left
+eval "$(geometry "$target")"
+[ $((Y + HEIGHT)) -gt "$shot_height" ] && shot_height=$((Y + HEIGHT))
+sleep 0.3  # the moved window repaints
+import -window root -crop "$((X + WIDTH + 16))x$((shot_height + 16))+0+0" +repage "$build/demo.png" \
+    2>/dev/null && echo "demo: screenshot of the editor (left) and the text box (right) saved to $build/demo.png"
 [ "$scenario_failed" -eq 0 ] && echo "demo: done" || { echo "demo: something went wrong"; exit 1; }

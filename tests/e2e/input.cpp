@@ -85,6 +85,29 @@ void LeftClickAt(POINT screen_point) {
     SendMouse(MOUSEEVENTF_LEFTUP);
 }
 
+void DragPointer(POINT from, POINT to) {
+    MovePointer(from);
+    Sleep(30);
+    SendMouse(MOUSEEVENTF_LEFTDOWN);
+    Sleep(50);
+    constexpr int kSteps = 10;
+    for (int step = 1; step <= kSteps; ++step) {
+        // An absolute move, as a real mouse reports it, so that the move reaches the window
+        // that has the pointer captured.
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        const LONG x = from.x + (to.x - from.x) * step / kSteps;
+        const LONG y = from.y + (to.y - from.y) * step / kSteps;
+        input.mi.dx = MulDiv(x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+        input.mi.dy = MulDiv(y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+        input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        SendInput(1, &input, sizeof(input));
+        Sleep(20);
+    }
+    Sleep(30);
+    SendMouse(MOUSEEVENTF_LEFTUP);
+}
+
 bool FocusWindow(HWND window, HWND control) {
     SetForegroundWindow(window);
     const DWORD own_thread = GetCurrentThreadId();

@@ -21,6 +21,8 @@ void TapKey(BYTE virtual_key);
 
 void MovePointer(POINT screen_point);
 void LeftClickAt(POINT screen_point);
+// Presses the left button at `from`, moves to `to` in small steps and releases it there.
+void DragPointer(POINT from, POINT to);
 
 // Moves the keyboard focus to `window` (a top-level window) and `control` in it, as a click
 // into another program's window would; true when both took it. Returns after the focus change

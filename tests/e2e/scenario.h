@@ -114,6 +114,12 @@ void KeepListUntickDeletesTheListAndLeftovers(const ScenarioContext& context);
 
 // scenarios_layout.cpp
 void EditorLayoutFollowsUserResize(const ScenarioContext& context);
+void EditorButtonsDrawnAfterResize(const ScenarioContext& context);
+void SettingsPasteMethodsFitTheirList(const ScenarioContext& context);
+
+// scenarios_step_nesting.cpp
+void StepNestingKeyPressDuringAButtonStepStepsAfterIt(const ScenarioContext& context);
+void StepNestingKeyPressDuringAPastesWaitStepsAfterIt(const ScenarioContext& context);
 
 // scenarios_files.cpp
 void FilesInEachEncodingOpenFromTheCommandLine(const ScenarioContext& context);

@@ -1,8 +1,10 @@
-// The editor's layout when the user resizes the window.
+// The editor's layout when the user resizes the window, and what it then shows.
 #include "check.h"
+#include "input.h"
 #include "rinkabo_app.h"
 #include "rinkabo_ids.h"
 #include "scenario.h"
+#include "screen_pixels.h"
 #include "wait.h"
 #include "windows_query.h"
 
@@ -80,7 +82,149 @@ std::vector<Expected> LaidOut(LONG text_width, LONG text_height, LONG list_heigh
             {ids::kClear, "\"クリア\"", {152, row_top, 41, 25}}};
 }
 
+struct NamedButton {
+    int id;
+    const char* name;
+};
+
+constexpr NamedButton kEditorButtons[] = {{ids::kStepBack, "\"↑\""},
+                                          {ids::kStepAgain, "\"再\""},
+                                          {ids::kStepForward, "\"↓\""},
+                                          {ids::kClear, "\"クリア\""},
+                                          {ids::kImport, "\"<<取込\""}};
+
+bool Dark(COLORREF color) {
+    return GetRValue(color) < 0x60 && GetGValue(color) < 0x60 && GetBValue(color) < 0x60;
+}
+
+// The dark pixels of a button as it stands on the screen, its edges (a dark bottom and right
+// line) and the focus frame left out: the strokes of its caption.
+int CaptionPixels(HWND button) {
+    RECT rect{};
+    GetWindowRect(button, &rect);
+    InflateRect(&rect, -4, -4);
+    const ScreenPixels pixels(rect);
+    int dark = 0;
+    for (int y = 0; y < pixels.height(); ++y) {
+        for (int x = 0; x < pixels.width(); ++x) dark += Dark(pixels.At(x, y)) ? 1 : 0;
+    }
+    return dark;
+}
+
+// The buttons with no caption on the screen, with their counts of dark pixels.
+std::string ButtonsWithoutCaption(const RinkaboApp& app) {
+    std::string missing;
+    for (const NamedButton& button : kEditorButtons) {
+        const int dark = CaptionPixels(app.EditorControl(button.id));
+        if (dark < 3) missing += std::string(" ") + button.name + " (" + std::to_string(dark) + ")";
+    }
+    return missing;
+}
+
+void RequireCaptionsDrawn(const RinkaboApp& app, const std::string& when) {
+    std::string missing;
+    const bool drawn = WaitUntil(
+        [&] {
+            missing = ButtonsWithoutCaption(app);
+            return missing.empty();
+        },
+        2000, 50);
+    Require(drawn, when + ": no caption on the screen in" + missing);
+}
+
+// The point of the window's bottom right corner that sizes it.
+POINT SizingCorner(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    for (LONG inset = 1; inset < 10; ++inset) {
+        const POINT point{rect.right - inset, rect.bottom - inset};
+        const LRESULT hit = SendMessageW(window, WM_NCHITTEST, 0, MAKELPARAM(point.x, point.y));
+        if (hit == HTBOTTOMRIGHT) return point;
+    }
+    Fail("the editor has no sizing corner at its bottom right");
+}
+
+// The width of `text` in the system's message font, the font of the program's windows.
+int MessageFontTextWidth(const std::wstring& text) {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    HFONT font = CreateFontIndirectW(&metrics.lfMessageFont);
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    DeleteObject(font);
+    return size.cx;
+}
+
 }  // namespace
+
+void SettingsPasteMethodsFitTheirList(const ScenarioContext& context) {
+    RinkaboApp app(context.rinkabo_exe, context.name);
+    app.Start();
+    HWND dialog = app.OpenSettingsDialog();
+    HWND list = ControlOf(dialog, ids::kPasteMethodList);
+    const SIZE inside = ClientSize(list);
+    // A list box draws its items a pixel in from the left of its client area.
+    const struct {
+        const wchar_t* text;
+        const char* name;
+    } methods[] = {{L"Ctrl + V", "Ctrl + V"}, {L"Shift + Insert", "Shift + Insert"}};
+    for (const auto& method : methods) {
+        const int width = MessageFontTextWidth(method.text);
+        Require(width + 2 <= inside.cx, std::string("\"") + method.name + "\" needs " +
+                                            std::to_string(width) + " pixels, the list shows " +
+                                            std::to_string(inside.cx));
+    }
+    // The box beside the list moved aside, and the dialog still holds every control.
+    const Box placed = PlaceOf(list);
+    const Box beside = PlaceOf(ControlOf(dialog, ids::kPasteReturnBox));
+    Require(beside.left >= placed.left + placed.width,
+            "\"最後に改行\" at " + Describe(beside) + " overlaps the list at " + Describe(placed));
+    const SIZE dialog_size = ClientSize(dialog);
+    for (int id : {ids::kPasteReturnBox, ids::kOkButton, ids::kCancelButton, ids::kKeepListBox,
+                   ids::KeyBox(0)}) {
+        const Box control = PlaceOf(ControlOf(dialog, id));
+        Require(control.left + control.width <= dialog_size.cx,
+                "control " + std::to_string(id) + " at " + Describe(control) +
+                    " reaches past the dialog's width " + std::to_string(dialog_size.cx));
+    }
+    PostClickButton(ControlOf(dialog, ids::kCancelButton));
+    Require(WaitUntil([&] { return !IsWindow(dialog); }, 2000), "\"キャンセル\" did not close");
+}
+
+void EditorButtonsDrawnAfterResize(const ScenarioContext& context) {
+    RinkaboApp app(context.rinkabo_exe, context.name);
+    app.Start();
+    app.OpenEditorFromTray();
+    HWND editor = app.editor();
+    // In the clear, away from the tray and the parked pointer.
+    SetWindowPos(editor, HWND_TOP, 40, 40, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    ParkPointer();
+    RequireCaptionsDrawn(app, "at the design size");
+
+    RequireInt(ResizeClient(editor, 600, 400).cx, 600, "client width after the program's resize");
+    RequireCaptionsDrawn(app, "after the program resized the editor to 600 x 400");
+
+    const SIZE before = ClientSize(editor);
+    const POINT corner = SizingCorner(editor);
+    DragPointer(corner, POINT{corner.x - 50, corner.y - 40});
+    ParkPointer();
+    SIZE after{};
+    Require(WaitUntil(
+                [&] {
+                    after = ClientSize(editor);
+                    return after.cx < before.cx && after.cy < before.cy;
+                },
+                2000),
+            "the drag of the corner did not size the editor (client " + std::to_string(after.cx) +
+                " x " + std::to_string(after.cy) + ")");
+    RequireCaptionsDrawn(app, "after a drag of the corner to " + std::to_string(after.cx) + " x " +
+                                  std::to_string(after.cy));
+}
 
 void EditorLayoutFollowsUserResize(const ScenarioContext& context) {
     HDC screen = GetDC(nullptr);

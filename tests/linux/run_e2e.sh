@@ -451,6 +451,8 @@ scenario_keep_list_off_writes_nothing() {
 . "$here/scenarios_history.sh"
 # shellcheck source-path=SCRIPTDIR
 . "$here/scenarios_keep.sh"
+# shellcheck source-path=SCRIPTDIR
+. "$here/scenarios_layout.sh"
 
 # ---- runner --------------------------------------------------------------------------------
 

@@ -24,6 +24,12 @@ void KeyPoller::Read(std::uint8_t code, KeySnapshot& into) {
     into.state[code] = sampler_.KeyState(code);
 }
 
+KeySnapshot KeyPoller::Sample() {
+    KeySnapshot snapshot{};
+    for (std::uint8_t code : KeysToSample(settings_)) Read(code, snapshot);
+    return snapshot;
+}
+
 void KeyPoller::PollKeys() {
     const SampledKeys keys = KeysToSample(settings_);
     current_ = KeySnapshot{};
@@ -34,7 +40,33 @@ void KeyPoller::PollKeys() {
         if (!known_[code]) previous_.state[code] = current_.state[code];
     }
 
-    const std::array<bool, kActionCount> fired = DetectTriggers(current_, previous_, settings_);
+    const Fired fired = DetectTriggers(current_, previous_, settings_);
+    // Remembered before anything is done, so that a poll arriving meanwhile compares with it.
+    previous_ = current_;
+    known_.reset();
+    for (std::uint8_t code : keys) known_.set(code);
+
+    for (bool action : fired) {
+        if (action) {
+            waiting_.push_back(fired);
+            break;
+        }
+    }
+    if (acting_ || holds_ > 0 || waiting_.empty()) return;
+    acting_ = true;
+    // The first waiting actions act on this poll's keys; each later one reads the modifiers
+    // anew, as the user may have let go of them during the earlier ones.
+    KeySnapshot held = current_;
+    for (bool first = true; !waiting_.empty(); first = false) {
+        const Fired next = waiting_.front();
+        waiting_.pop_front();
+        if (!first) held = Sample();
+        Act(next, held);
+    }
+    acting_ = false;
+}
+
+void KeyPoller::Act(const Fired& fired, const KeySnapshot& held) {
     for (ActionCode action : {Backward, Current, Forward}) {
         if (fired[static_cast<std::size_t>(action)]) stepAndCopy_(action);
     }
@@ -42,22 +74,18 @@ void KeyPoller::PollKeys() {
     // press then does nothing at all, and the next one pastes the right line.
     if (fired[Paste] && settings_.TypeText != 0 && type_) {
         // The entry is typed, not pasted: the clipboard only takes its usual step.
-        type_(current_);
+        type_(held);
         stepAndCopy_(Forward);
     } else if (fired[Paste] && (!pasteReady_ || pasteReady_())) {
         // Only a paste shortcut reads the clipboard; Enter alone leaves nothing to wait for.
         const bool pastes = settings_.PasteMode == 0 || settings_.PasteMode == 1;
         const bool offered = pastes && handOver_ != nullptr && handOver_->Offer();
-        SendPasteKeys(current_, settings_, injector_);
+        SendPasteKeys(held, settings_, injector_);
         // The target may handle the keys long after the pause: the next entry goes onto the
         // clipboard only once it has read this one.
         if (offered) handOver_->WaitForTake();
         stepAndCopy_(Forward);
     }
-
-    previous_ = current_;
-    known_.reset();
-    for (std::uint8_t code : keys) known_.set(code);
 }
 
 void KeyPoller::SettingsChanged() {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <bitset>
+#include <deque>
 #include <functional>
 #include <utility>
 
@@ -32,7 +34,18 @@ class KeyPoller {
               StepFunction stepAndCopy, PasteReadyFunction pasteReady = nullptr,
               PasteHandOver* handOver = nullptr);
 
+    // Reads the keys and acts on the combinations that fired. A poll that arrives while another
+    // one acts (the platform answers messages while a paste waits, a poll among them) or while
+    // held only reads and notes what fired; that waits, in order, until the acting poll is done
+    // or the hold is over, so that steps never run inside each other and no press is lost.
     void PollKeys();
+
+    // While held (holds nest), polls act on nothing; the first poll after the last Release acts
+    // on what fired meanwhile. For the platform's waits inside a step that is not a poll's own.
+    void Hold() { ++holds_; }
+    void Release() {
+        if (holds_ > 0) --holds_;
+    }
 
     // With TypeText on, the Paste combination calls `type` with the poll's snapshot instead of
     // pasting, and steps forward at once.
@@ -48,7 +61,12 @@ class KeyPoller {
     const KeySnapshot& PreviousSnapshot() const { return previous_; }
 
   private:
+    using Fired = std::array<bool, kActionCount>;
     void Read(std::uint8_t code, KeySnapshot& into);
+    // The keys that matter, as they are now.
+    KeySnapshot Sample();
+    // Runs the actions of one poll; `held` tells which modifiers the user holds.
+    void Act(const Fired& fired, const KeySnapshot& held);
 
     const Settings& settings_;
     KeySampler& sampler_;
@@ -62,6 +80,10 @@ class KeyPoller {
     // Keys whose entry in previous_ is their real state at the previous poll. All of them at
     // start: before the first poll every key counts as up.
     std::bitset<kKeyCodeCount> known_;
+    // What fired and has not been acted on yet, oldest first.
+    std::deque<Fired> waiting_;
+    bool acting_ = false;
+    int holds_ = 0;
 };
 
 }  // namespace rinkabo

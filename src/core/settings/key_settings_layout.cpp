@@ -1,5 +1,6 @@
 #include "settings/key_settings_layout.h"
 
+#include "layout/caption_fit.h"
 #include "layout/dpi_scale.h"
 #include "settings/key_settings_form.h"
 
@@ -56,6 +57,20 @@ std::vector<KeySettingsControl> KeySettingsLayout(int dpi) {
              ScaleToDpi(r.height, dpi)};
     }
     return controls;
+}
+
+KeySettingsPlacement FittedKeySettingsLayout(int dpi, const CaptionWidth& neededWidth) {
+    KeySettingsPlacement placement{KeySettingsLayout(dpi), ScaleToDpi(kKeySettingsDesignWidth, dpi),
+                                   ScaleToDpi(kKeySettingsDesignHeight, dpi)};
+    std::vector<ControlRect> rects;
+    std::vector<int> needed;
+    for (const KeySettingsControl& control : placement.controls) {
+        rects.push_back(control.rect);
+        needed.push_back(neededWidth ? neededWidth(control) : 0);
+    }
+    placement.width += WidenToFit(rects, needed);
+    for (std::size_t i = 0; i < rects.size(); ++i) placement.controls[i].rect = rects[i];
+    return placement;
 }
 
 }  // namespace rinkabo

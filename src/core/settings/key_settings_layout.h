@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,5 +36,20 @@ struct KeySettingsControl {
 
 // Every control in tab order (labels included, which take no focus), at `dpi`.
 std::vector<KeySettingsControl> KeySettingsLayout(int dpi);
+
+// The dialog laid out for the font in use: its controls and its client size.
+struct KeySettingsPlacement {
+    std::vector<KeySettingsControl> controls;
+    int width;
+    int height;
+};
+
+// The width in pixels a control needs to show its caption (or its items) whole in the font in
+// use, as the platform measures it; 0 when it has nothing to show.
+using CaptionWidth = std::function<int(const KeySettingsControl&)>;
+
+// KeySettingsLayout(dpi) with every control widened to its caption's need and the dialog made
+// wider with it (see WidenToFit). Where every caption fits, it is the design layout.
+KeySettingsPlacement FittedKeySettingsLayout(int dpi, const CaptionWidth& neededWidth);
 
 }  // namespace rinkabo

@@ -8,12 +8,14 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 
 #include <array>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "keyboard/keysym_map.h"
-#include "layout/dpi_scale.h"
 #include "qt_text.h"
 #include "settings/key_settings_form.h"
 #include "settings/key_settings_layout.h"
@@ -149,6 +151,40 @@ KeySettingsForm ReadControls(const Controls& c) {
     return form;
 }
 
+// The width a control needs to show its caption, or the paste list its items, whole in the
+// font in use: the text and what the style draws beside it.
+int NeededWidth(const KeySettingsControl& item, QWidget& control) {
+    using Kind = KeySettingsControl::Kind;
+    control.ensurePolished();
+    switch (item.kind) {
+        case Kind::Label:
+        case Kind::CentredLabel:
+            return control.fontMetrics().horizontalAdvance(Q(item.caption));
+        case Kind::PasteList: {
+            auto& list = static_cast<QListWidget&>(control);
+            return list.sizeHintForColumn(0) + 2 * list.frameWidth();
+        }
+        case Kind::Button: {
+            const int margin =
+                control.style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, &control);
+            const int frame =
+                control.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &control);
+            return control.fontMetrics().horizontalAdvance(Q(item.caption)) + 2 * (margin + frame);
+        }
+        case Kind::ModifierBox:
+        case Kind::KeyBox:
+            return 0;
+        case Kind::ReturnBox:
+        case Kind::LoopBox:
+        case Kind::EscapeBox:
+        case Kind::TypeTextBox:
+        case Kind::KeepOutOfHistoryBox:
+        case Kind::KeepListBox:  // indicator, spacing and caption, as the style draws them
+            return control.sizeHint().width();
+    }
+    return 0;
+}
+
 }  // namespace
 
 void ShowKeySettingsDialog(rinkabo::Settings& settings, const std::function<void()>& saveSettings,
@@ -158,13 +194,23 @@ void ShowKeySettingsDialog(rinkabo::Settings& settings, const std::function<void
     dialog.setWindowModality(Qt::ApplicationModal);
     const int dpi =
         dialog.screen() != nullptr ? qRound(dialog.screen()->logicalDotsPerInchY()) : 96;
-    dialog.setFixedSize(rinkabo::ScaleToDpi(rinkabo::kKeySettingsDesignWidth, dpi),
-                        rinkabo::ScaleToDpi(rinkabo::kKeySettingsDesignHeight, dpi));
 
+    // Created first, so that their captions can be measured in the font in use; then laid out
+    // wide enough for them.
     Controls controls;
-    QWidget* previous = nullptr;
+    std::map<std::pair<KeySettingsControl::Kind, int>, QWidget*> created;
     for (const KeySettingsControl& item : rinkabo::KeySettingsLayout(dpi)) {
-        QWidget* control = CreateControl(item, dialog, controls);
+        created[{item.kind, item.index}] = CreateControl(item, dialog, controls);
+    }
+    const rinkabo::KeySettingsPlacement placement =
+        rinkabo::FittedKeySettingsLayout(dpi, [&created](const KeySettingsControl& item) {
+            return NeededWidth(item, *created.at({item.kind, item.index}));
+        });
+    dialog.setFixedSize(placement.width, placement.height);
+
+    QWidget* previous = nullptr;
+    for (const KeySettingsControl& item : placement.controls) {
+        QWidget* control = created.at({item.kind, item.index});
         control->setGeometry(item.rect.left, item.rect.top, item.rect.width, item.rect.height);
         if (control->focusPolicy() == Qt::NoFocus) continue;
         if (previous != nullptr) QWidget::setTabOrder(previous, control);

@@ -217,6 +217,9 @@ void EditorForm::ApplyLayout() {
     for (std::size_t i = 0; i < step_.size(); ++i) Place(step_[i], layout_.step[i]);
     Place(import_, layout_.import);
     Place(clear_, layout_.clear);
+    // Without this, the moved buttons stayed blank (their outlines only) until the window was
+    // hidden and shown again: everything is painted anew, the children too.
+    RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void EditorForm::RememberFocus() {

@@ -2,12 +2,12 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "layout/dpi_scale.h"
 #include "settings/key_settings_form.h"
 #include "settings/key_settings_layout.h"
 #include "ui_font.h"
@@ -169,9 +169,71 @@ KeySettingsForm ReadControls(HWND dialog) {
     return form;
 }
 
-// Created in tab order, which is also the Z order.
-void CreateControls(HWND dialog, const DialogContext& context) {
-    for (const rinkabo::KeySettingsControl& control : rinkabo::KeySettingsLayout(context.dpi)) {
+// What the dialog measures its captions with: a screen DC with the dialog's font selected.
+class CaptionMeter {
+  public:
+    explicit CaptionMeter(HFONT font) : dc_(GetDC(nullptr)), oldFont_(SelectObject(dc_, font)) {}
+    ~CaptionMeter() {
+        SelectObject(dc_, oldFont_);
+        ReleaseDC(nullptr, dc_);
+    }
+    CaptionMeter(const CaptionMeter&) = delete;
+    CaptionMeter& operator=(const CaptionMeter&) = delete;
+
+    int TextWidth(const std::u16string& text) const {
+        const std::wstring wide = Wide(text);
+        SIZE size{};
+        GetTextExtentPoint32W(dc_, wide.c_str(), static_cast<int>(wide.size()), &size);
+        return size.cx;
+    }
+
+    // The width a control needs to show its caption, or the paste list its items, whole: the
+    // text and what the control draws beside it.
+    int NeededWidth(const rinkabo::KeySettingsControl& control) const {
+        using Kind = rinkabo::KeySettingsControl::Kind;
+        const int edge = GetSystemMetrics(SM_CXEDGE);
+        switch (control.kind) {
+            case Kind::Label:
+            case Kind::CentredLabel:
+                return TextWidth(control.caption);
+            case Kind::PasteList: {
+                // The items are drawn a pixel or two in from the sunken frame.
+                int widest = 0;
+                for (const char16_t* method : rinkabo::kPasteMethods) {
+                    widest = std::max(widest, TextWidth(method));
+                }
+                return widest + 4 * edge;
+            }
+            case Kind::Button:
+                return TextWidth(control.caption) + 4 * edge;
+            case Kind::ModifierBox:
+            case Kind::KeyBox:
+                return 0;
+            case Kind::ReturnBox:
+            case Kind::LoopBox:
+            case Kind::EscapeBox:
+            case Kind::TypeTextBox:
+            case Kind::KeepOutOfHistoryBox:
+            case Kind::KeepListBox:  // the box, a gap, the caption
+                return GetSystemMetrics(SM_CXMENUCHECK) + 2 * edge + TextWidth(control.caption);
+        }
+        return 0;
+    }
+
+  private:
+    HDC dc_;
+    HGDIOBJ oldFont_;
+};
+
+// Created in tab order, which is also the Z order, and laid out for the font in use; returns the
+// client size that holds them.
+SIZE CreateControls(HWND dialog, const DialogContext& context) {
+    const CaptionMeter meter(context.font);
+    const rinkabo::KeySettingsPlacement placement = rinkabo::FittedKeySettingsLayout(
+        context.dpi, [&meter](const rinkabo::KeySettingsControl& control) {
+            return meter.NeededWidth(control);
+        });
+    for (const rinkabo::KeySettingsControl& control : placement.controls) {
         const ControlClass created = ClassOf(control);
         const rinkabo::ControlRect& r = control.rect;
         HWND window = CreateWindowExW(
@@ -181,13 +243,13 @@ void CreateControls(HWND dialog, const DialogContext& context) {
         SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(context.font), FALSE);
         if (IsKeyBox(created.id)) SetWindowSubclass(window, KeyBoxProc, 0, 0);
     }
+    return SIZE{placement.width, placement.height};
 }
 
 // Gives the dialog its client size and centres it on the work area of the monitor under the
 // pointer, where the tray menu that opens it was.
-void PlaceDialog(HWND dialog, int dpi) {
-    RECT frame{0, 0, rinkabo::ScaleToDpi(rinkabo::kKeySettingsDesignWidth, dpi),
-               rinkabo::ScaleToDpi(rinkabo::kKeySettingsDesignHeight, dpi)};
+void PlaceDialog(HWND dialog, SIZE client) {
+    RECT frame{0, 0, client.cx, client.cy};
     AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(dialog, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(GetWindowLongW(dialog, GWL_EXSTYLE)));
     const int width = frame.right - frame.left;
@@ -222,9 +284,9 @@ INT_PTR CALLBACK KeySettingsDialogProc(HWND dialog, UINT message, WPARAM wParam,
         case WM_INITDIALOG: {
             SetWindowLongPtrW(dialog, DWLP_USER, lParam);
             const DialogContext& context = ContextOf(dialog);
-            CreateControls(dialog, context);
+            const SIZE client = CreateControls(dialog, context);
             FillControls(dialog, rinkabo::FillKeySettingsForm(context.settings));
-            PlaceDialog(dialog, context.dpi);
+            PlaceDialog(dialog, client);
             SetFocus(GetDlgItem(dialog, kFirstModifierBoxId));
             return FALSE;  // the focus is set
         }

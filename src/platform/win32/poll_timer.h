@@ -3,12 +3,15 @@
 #include <windows.h>
 
 // The 10 ms multimedia timer that drives the key poller. Its callback runs on the timer
-// service's thread and only sends `message` to `target`, so each poll runs on the
-// user-interface thread, in step with everything else there, and polls never overlap.
+// service's thread and only sends `message` to `target` (without waiting for it), so each poll
+// runs on the user-interface thread, in step with everything else there. A poll arrives also
+// while another one waits inside a system call that answers sent messages.
 class PollTimer {
   public:
     // Raises the system timer resolution to `period` and starts a periodic timer.
     void StartPoller(HWND target, UINT message, UINT delay, UINT period, UINT resolution);
+    // The window took the poll message: the next tick may send another.
+    static void Taken();
     // Kills the timer, restores the resolution and waits 100 ms for a callback in flight.
     void StopPoller();
 

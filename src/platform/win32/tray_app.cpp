@@ -196,12 +196,14 @@ void TrayApp::Shutdown() {
 }
 
 void TrayApp::Poll() {
-    // Polls arrive one at a time from the timer thread; the guard only keeps a poll that is
-    // delivered while another waits inside a system call from starting within it.
-    if (shuttingDown_ || polling_) return;
+    // A poll can be delivered while another waits inside a system call that answers sent
+    // messages (the paste's wait, a clipboard call): the poller then only reads the keys, and
+    // acts on them once the outer poll is done.
+    if (shuttingDown_) return;
+    const bool outermost = !polling_;
     polling_ = true;
     poller_.PollKeys();
-    polling_ = false;
+    if (outermost) polling_ = false;
 }
 
 void TrayApp::RetryClipboardSoon() {
@@ -237,6 +239,7 @@ bool TrayApp::ClipboardReadyForPaste() {
 LRESULT TrayApp::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case kPollMessage:
+            PollTimer::Taken();
             Poll();
             return 0;
         case WM_TIMER:

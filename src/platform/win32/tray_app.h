@@ -12,6 +12,7 @@
 #include "keep/list_keeper.h"
 #include "keyboard/entry_typing.h"
 #include "keyboard/key_poller.h"
+#include "keyboard/poller_holding_device.h"
 #include "poll_timer.h"
 #include "settings/settings.h"
 #include "tray/status_tip.h"
@@ -95,7 +96,10 @@ class TrayApp : public rinkabo::WindowServices {
     rinkabo::Settings settings_;
     Win32ListDisplay display_;
     Win32Clipboard clipboardDevice_;
-    rinkabo::RetryingClipboard clipboard_{clipboardDevice_, [this] { RetryClipboardSoon(); }};
+    // Emptying another program's clipboard answers its messages, a poll among them: a poll in a
+    // clipboard call only notes the keys (poller_ is constructed below, used only later).
+    rinkabo::PollerHoldingDevice heldClipboardDevice_{clipboardDevice_, poller_};
+    rinkabo::RetryingClipboard clipboard_{heldClipboardDevice_, [this] { RetryClipboardSoon(); }};
     Win32PasteOffer pasteOffer_;
     rinkabo::PasteHandOver handOver_{pasteOffer_, clipboard_};
     rinkabo::EntryList list_{display_, clipboard_, settings_};

@@ -20,8 +20,13 @@ bool Win32Clipboard::TryWrite(const std::u16string& text) {
     }
     // Emptying makes this program the owner, which SetClipboardData requires.
     EmptyClipboard();
-    if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr) GlobalFree(memory);
-    if (keepOutOfHistory_ != nullptr && *keepOutOfHistory_ != 0) AddClipboardHistoryExclusion();
+    // A text the clipboard refused is not written: the caller keeps it and tries again.
+    const bool written = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+    if (!written) {
+        GlobalFree(memory);
+    } else if (keepOutOfHistory_ != nullptr && *keepOutOfHistory_ != 0) {
+        AddClipboardHistoryExclusion();
+    }
     CloseClipboard();
-    return true;
+    return written;
 }

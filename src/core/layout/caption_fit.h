@@ -1,0 +1,17 @@
+#pragma once
+
+#include <vector>
+
+#include "editor/editor_layout.h"
+
+namespace rinkabo {
+
+// Makes room for captions that do not fit their controls in the font in use. `needed[i]` is
+// the width control i needs for its caption (0 when it has none). A control narrower than its
+// need is widened to it, and the controls beside it in its row (those that start at or right
+// of its right edge and share some of its height) move right by as much, so that nothing comes
+// to overlap; growths left of each other add up. Other rows stay where they are. Returns how
+// much the whole layout grew in width (0 when every caption fits, and then nothing moved).
+int WidenToFit(std::vector<ControlRect>& rects, const std::vector<int>& needed);
+
+}  // namespace rinkabo
