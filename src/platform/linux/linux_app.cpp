@@ -57,6 +57,8 @@ LinuxApp::LinuxApp() = default;
 
 LinuxApp::~LinuxApp() {
     if (!shuttingDown_) Exit();
+    // First of all members: its controls refer to the display and the list.
+    editor_.reset();
 }
 
 bool LinuxApp::Start() {
@@ -224,7 +226,10 @@ void LinuxApp::Exit() {
     handOffTimer_.stop();
     typer_.Stop();
     keeper_.SaveAtExit();
-    editor_.reset();
+    // The editor may be below us on the stack, in the loop of one of its modal boxes (the menu
+    // of a StatusNotifier tray still works then): it is hidden now and deleted once every loop
+    // has returned, in the destructor.
+    if (editor_ != nullptr) editor_->hide();
     tray_.Delete();
     keyboard_.Stop();
     QCoreApplication::quit();
