@@ -139,14 +139,22 @@ std::u16string LinuxApp::SettingsFile() const {
         U16(folder), portable, U16(qEnvironmentVariable("XDG_CONFIG_HOME")), U16(QDir::homePath()));
 }
 
-bool LinuxApp::ClaimSettingsFile() {
+InstanceChannel::Outcome LinuxApp::ClaimSettingsFile() {
     // Full paths: the running copy works in another folder.
     startFiles_ = CommandLineFiles();
-    return instance_.Claim(SettingsFile(), startFiles_,
-                           [this](const std::vector<std::u16string>& files) {
-                               // From the event loop, not inside the socket's notification.
-                               QTimer::singleShot(0, [this, files] { OnSecondStart(files); });
-                           });
+    const InstanceChannel::Outcome outcome = instance_.Claim(
+        SettingsFile(), startFiles_, [this](const std::vector<std::u16string>& files) {
+            // From the event loop, not inside the socket's notification.
+            QTimer::singleShot(0, [this, files] { OnSecondStart(files); });
+        });
+    if (outcome == InstanceChannel::Outcome::Refused) {
+        // The program ends after this: the box waits until the user has read why.
+        std::fprintf(stderr, "rinkabo: %s\n", instance_.Refusal().toUtf8().constData());
+        QMessageBox(QMessageBox::Critical, QStringLiteral("Rinkabo"), instance_.Refusal(),
+                    QMessageBox::Ok)
+            .exec();
+    }
+    return outcome;
 }
 
 void LinuxApp::OnSecondStart(const std::vector<std::u16string>& files) {

@@ -60,7 +60,8 @@ InstanceLock::~InstanceLock() {
 }
 
 bool InstanceLock::Acquire(const std::u16string& comparablePath) {
-    const std::wstring name = L"Local\\" + Wide(rinkabo::InstanceKey(comparablePath));
+    const std::wstring name =
+        L"Local\\" + Wide(rinkabo::InstanceKey(comparablePath, rinkabo::PathRules::Windows));
     mutex_ = CreateMutexW(nullptr, FALSE, name.c_str());
     const DWORD error = GetLastError();
     if (mutex_ != nullptr && error == ERROR_ALREADY_EXISTS) {
@@ -74,7 +75,8 @@ bool InstanceLock::Acquire(const std::u16string& comparablePath) {
 
 bool HandOverToRunningCopy(const wchar_t* trayClass, const std::u16string& comparablePath,
                            const std::vector<std::u16string>& files, DWORD timeoutMs) {
-    const std::vector<std::uint8_t> request = rinkabo::EditorRequestBytes(comparablePath, files);
+    const std::vector<std::uint8_t> request =
+        rinkabo::EditorRequestBytes(comparablePath, rinkabo::PathRules::Windows, files);
     const ULONGLONG deadline = GetTickCount64() + timeoutMs;
     for (;;) {
         if (AskTrayWindows(trayClass, request)) return true;
@@ -87,5 +89,5 @@ std::optional<std::vector<std::u16string>> EditorRequestFiles(
     const COPYDATASTRUCT* data, const std::u16string& comparablePath) {
     if (data == nullptr || data->dwData != rinkabo::kEditorRequestTag) return std::nullopt;
     return rinkabo::ParseEditorRequest(static_cast<const std::uint8_t*>(data->lpData), data->cbData,
-                                       comparablePath);
+                                       comparablePath, rinkabo::PathRules::Windows);
 }
