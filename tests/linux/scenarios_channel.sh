@@ -98,3 +98,195 @@ scenario_channel_exit_from_the_tray_while_a_modal_box_is_up() {
     done
     stop_sni_tray
 }
+
+# ---- the single-copy channel -----------------------------------------------------------------
+
+FOREIGN_PEER="$here/foreign_peer.py"
+
+# Without XDG_RUNTIME_DIR the channel lives in rinkabo-<uid> in TMPDIR: a shared folder with the
+# mode of /tmp, in the session's folder so that tests running side by side do not meet.
+channel_shared_tmp() {
+    CHANNEL_TMP="$X11_SESSION_DIR/tmp"
+    mkdir -p "$CHANNEL_TMP"
+    chmod 1777 "$CHANNEL_TMP"
+    CHANNEL_FOLDER="$CHANNEL_TMP/rinkabo-$(id -u)"
+}
+
+# Runs the program without XDG_RUNTIME_DIR, in the background.
+start_rinkabo_without_runtime_dir() {  # [arguments...]
+    TIP_LOG="$X11_SESSION_DIR/tips.log"
+    : >"$TIP_LOG"
+    env -u XDG_RUNTIME_DIR TMPDIR="$CHANNEL_TMP" RINKABO_TIP_LOG="$TIP_LOG" "$RINKABO" "$@" \
+        >"$X11_SESSION_DIR/rinkabo.log" 2>&1 &
+    RINKABO_PID=$!
+}
+
+# The lock file and the socket of the settings file of the session, in `folder`: learnt from a
+# copy that runs there for a moment.
+learn_channel_names() {  # folder
+    start_rinkabo_without_runtime_dir
+    wait_for "the tray icon" ok 5 tray_ready || return 1
+    CHANNEL_LOCK=$(ls "$1"/Rinkabo-*.lock 2>/dev/null | head -n 1)
+    CHANNEL_SOCKET=${CHANNEL_LOCK%.lock}
+    stop_programs
+    [ -n "$CHANNEL_LOCK" ] && [ -S "$CHANNEL_SOCKET" ] ||
+        { fail "no lock file and socket in $1: $(ls -la "$1")"; return 1; }
+}
+
+# The start was refused: said on stderr and in a message box, ended with status 1 once the box
+# is answered, never showed an icon.
+expect_refused() {  # what, words of the message
+    wait_for "$1: the message box" yes 8 is_visible Rinkabo || return 1
+    expect_eq "$1: said on stderr" yes "$(said "$2")"
+    expect_eq "$1: no tray icon" "" "$(tray_ready)"
+    xdotool windowfocus --sync "$(visible_window Rinkabo)" 2>/dev/null
+    xdotool key Return
+    local i
+    for i in $(seq 100); do kill -0 "$RINKABO_PID" 2>/dev/null || break; sleep 0.05; done
+    if kill -0 "$RINKABO_PID" 2>/dev/null; then fail "$1: still running"; return 1; fi
+    wait "$RINKABO_PID"
+    local status=$?
+    RINKABO_PID=
+    expect_eq "$1: exit status" 1 "$status"
+}
+
+# Each squat: what another user (nobody) made where the program's folder or files go.
+squat_folder_of_another_user() {
+    mkdir -m 700 "$CHANNEL_FOLDER" && chown nobody "$CHANNEL_FOLDER"
+}
+squat_folder_open_to_others() {
+    mkdir "$CHANNEL_FOLDER" && chmod 777 "$CHANNEL_FOLDER"
+}
+squat_folder_as_a_link() {
+    mkdir -m 700 "$CHANNEL_TMP/elsewhere" && ln -s "$CHANNEL_TMP/elsewhere" "$CHANNEL_FOLDER"
+}
+squat_lock_of_another_user() {
+    mkdir -m 700 "$CHANNEL_FOLDER" && : >"$CHANNEL_LOCK" && chown nobody "$CHANNEL_LOCK"
+}
+squat_socket_of_another_user() {
+    mkdir -m 700 "$CHANNEL_FOLDER" && start_foreign_listener && chown nobody "$CHANNEL_SOCKET"
+}
+# The lock held as a running copy holds it, and a listener of another user on a socket file
+# that is this user's: only the peer's user tells it apart.
+squat_listener_of_another_user() {
+    mkdir -m 700 "$CHANNEL_FOLDER" || return 1
+    flock "$CHANNEL_LOCK" sleep 60 &
+    CHANNEL_HOLDER=$!
+    start_foreign_listener
+}
+
+start_foreign_listener() {
+    CHANNEL_RECEIVED="$X11_SESSION_DIR/received"
+    "$FOREIGN_PEER" listen "$CHANNEL_SOCKET" "$CHANNEL_RECEIVED" &
+    CHANNEL_LISTENER=$!
+    wait_for "the foreign listener" listening 3 head -n 1 "$CHANNEL_RECEIVED"
+}
+
+# Another user made the program's folder, lock file or socket first (XDG_RUNTIME_DIR unset):
+# the start is refused with a message and status 1, and nothing reaches that user's listener.
+scenario_channel_refuses_a_folder_lock_or_socket_of_another_user() {
+    channel_shared_tmp
+    learn_channel_names "$CHANNEL_FOLDER" || return
+    local list="$X11_SESSION_DIR/private list.txt" squat words
+    echo "secret" >"$list"
+    for squat in folder_of_another_user folder_open_to_others folder_as_a_link \
+        lock_of_another_user socket_of_another_user listener_of_another_user; do
+        echo "    $squat"
+        rm -rf "$CHANNEL_FOLDER" "$CHANNEL_TMP/elsewhere"
+        CHANNEL_LISTENER= CHANNEL_HOLDER= CHANNEL_RECEIVED=
+        "squat_$squat" || { fail "$squat: could not be set up"; continue; }
+        case $squat in
+            folder_*) words="二重起動を防ぐためのフォルダー $CHANNEL_FOLDER を使えません" ;;
+            lock_*) words="二重起動を防ぐためのファイル $CHANNEL_LOCK はほかのユーザーのもの" ;;
+            *) words="$CHANNEL_SOCKET で待っているのはほかのユーザーのプログラムです" ;;
+        esac
+        start_rinkabo_without_runtime_dir "$list"
+        expect_refused "$squat" "$words"
+        if [ -n "$CHANNEL_RECEIVED" ]; then
+            # A connection may be made to learn the listener's user, but no byte goes over it.
+            expect_eq "$squat: bytes sent to the listener" 0 \
+                "$(awk 'NR > 1 { sum += $1 } END { print sum + 0 }' "$CHANNEL_RECEIVED")"
+        fi
+        local pid
+        for pid in $CHANNEL_LISTENER $CHANNEL_HOLDER; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
+        stop_programs
+    done
+}
+
+# The folder the program makes for itself, and an XDG_RUNTIME_DIR that is not private: both
+# work, and a second start still hands over.
+scenario_channel_makes_a_private_folder_when_the_runtime_folder_will_not_do() {
+    channel_shared_tmp
+    local runtime case environment
+    for case in unset open_to_others link; do
+        echo "    XDG_RUNTIME_DIR $case"
+        rm -rf "$CHANNEL_FOLDER" "$X11_SESSION_DIR/rt" "$X11_SESSION_DIR/rt-link"
+        mkdir -m 700 "$X11_SESSION_DIR/rt"
+        runtime=
+        [ "$case" = open_to_others ] && chmod 755 "$X11_SESSION_DIR/rt" && runtime=$X11_SESSION_DIR/rt
+        [ "$case" = link ] && ln -s "$X11_SESSION_DIR/rt" "$X11_SESSION_DIR/rt-link" &&
+            runtime=$X11_SESSION_DIR/rt-link
+        environment=(-u XDG_RUNTIME_DIR)
+        [ -n "$runtime" ] && environment=("XDG_RUNTIME_DIR=$runtime")
+        TIP_LOG="$X11_SESSION_DIR/tips.log"
+        : >"$TIP_LOG"
+        env "${environment[@]}" TMPDIR="$CHANNEL_TMP" RINKABO_TIP_LOG="$TIP_LOG" "$RINKABO" \
+            >"$X11_SESSION_DIR/rinkabo.log" 2>&1 &
+        RINKABO_PID=$!
+        wait_for "$case: the tray icon" ok 5 tray_ready || { stop_programs; continue; }
+        expect_eq "$case: the folder's owner and mode" "$(id -u) 700 directory" \
+            "$(stat -c '%u %a %F' "$CHANNEL_FOLDER" 2>&1)"
+        expect_eq "$case: nothing in the runtime folder" "" "$(ls -A "$X11_SESSION_DIR/rt")"
+        env "${environment[@]}" TMPDIR="$CHANNEL_TMP" timeout 10 "$RINKABO" >"$X11_SESSION_DIR/second.log" 2>&1
+        expect_eq "$case: a second start hands over" 0 "$?"
+        wait_for "$case: the running copy's editor up" yes 3 is_visible "内容編集"
+        xdotool key Escape
+        stop_programs
+    done
+}
+
+# The running copy's socket made reachable to another user: that user's request to open a file
+# gets no answer and opens nothing; this user's second start still works.
+scenario_channel_ignores_connections_of_other_users() {
+    write_settings KeyForward=117
+    start_rinkabo || return
+    local socket
+    socket=$(ls "$XDG_RUNTIME_DIR"/Rinkabo-*.lock | head -n 1)
+    socket=${socket%.lock}
+    chmod 711 "$X11_SESSION_DIR" "$XDG_RUNTIME_DIR"
+    chmod 777 "$socket"
+    local list="$X11_SESSION_DIR/planted.txt"
+    echo "planted line" >"$list"
+    chmod 644 "$list"
+    expect_eq "the foreign request's answer" closed \
+        "$("$FOREIGN_PEER" connect "$socket" "$XDG_CONFIG_HOME/rinkabo/rinkabo.ini" "$list" 2>&1)"
+    chmod 700 "$X11_SESSION_DIR" "$XDG_RUNTIME_DIR"
+    wait_for "the refusal on stderr" yes 3 said "ignored a connection from another user (uid 65534)"
+    sleep 0.5
+    expect_eq "the editor stays hidden" no "$(is_visible "内容編集")"
+    expect_eq "nothing imported" "リストが生成されていません" "$(last_tip)"
+    timeout 10 "$RINKABO" "$list" >"$X11_SESSION_DIR/second.log" 2>&1
+    expect_eq "this user's second start" 0 "$?"
+    wait_for "this user's file imported" "1/1 - planted line" 3 last_tip
+}
+
+# Settings files whose paths differ only in case are two files on Linux: portable copies in
+# ~/Apps/rinkabo and ~/apps/rinkabo run side by side, while the same folder still hands over.
+scenario_channel_settings_paths_differing_in_case_run_side_by_side() {
+    local folder pids=() icons
+    for folder in Apps apps; do
+        mkdir -p "$X11_SESSION_DIR/$folder/rinkabo"
+        cp "$RINKABO" "$X11_SESSION_DIR/$folder/rinkabo/rinkabo"
+        printf '[Rinkabo]\r\n' >"$X11_SESSION_DIR/$folder/rinkabo/rinkabo.ini"
+        "$X11_SESSION_DIR/$folder/rinkabo/rinkabo" >"$X11_SESSION_DIR/$folder.log" 2>&1 &
+        pids+=($!)
+    done
+    icons() { xwininfo -root -tree | grep -c '"rinkabo": ("rinkabo" "rinkabo")  22x22'; }
+    wait_for "two tray icons" 2 5 icons
+    expect_eq "both copies run" "yes yes" "$(for p in "${pids[@]}"; do kill -0 "$p" 2>/dev/null && echo yes || echo no; done | xargs)"
+    timeout 10 "$X11_SESSION_DIR/apps/rinkabo/rinkabo" >"$X11_SESSION_DIR/again.log" 2>&1
+    expect_eq "a second start in the same folder hands over" 0 "$?"
+    expect_eq "still two icons" 2 "$(icons)"
+    local p
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null; wait "$p" 2>/dev/null; done
+}
