@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Another user's program at the single-copy socket, for the tests (run as root).
 
   foreign_peer.py listen SOCKET OUT
@@ -47,15 +47,16 @@ def listen(path, out):
 
 
 def connect(path, settings, file):
-    # Encoded first: nobody may not read the modules of this Python.
+    # Encoded first: nobody may not be able to read the modules of this Python.
     request = (settings + "\0" + file).encode("utf-16-le")
     become_nobody()
     client = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
     client.settimeout(5)
     client.connect(path)
-    client.sendall(request)
-    client.shutdown(socket.SHUT_WR)
+    # A program that drops the connection at once may do so before the request is sent.
     try:
+        client.sendall(request)
+        client.shutdown(socket.SHUT_WR)
         answer = client.recv(1)
     except OSError:
         answer = b""

@@ -163,8 +163,17 @@ squat_folder_as_a_link() {
 squat_lock_of_another_user() {
     mkdir -m 700 "$CHANNEL_FOLDER" && : >"$CHANNEL_LOCK" && chown nobody "$CHANNEL_LOCK"
 }
+squat_lock_as_a_link() {
+    mkdir -m 700 "$CHANNEL_FOLDER" && ln -s "$X11_SESSION_DIR/planted-lock" "$CHANNEL_LOCK"
+}
 squat_socket_of_another_user() {
     mkdir -m 700 "$CHANNEL_FOLDER" && start_foreign_listener && chown nobody "$CHANNEL_SOCKET"
+}
+# As a later start sees it: the lock is held, the socket file is another user's.
+squat_socket_of_another_user_behind_a_held_lock() {
+    squat_socket_of_another_user || return 1
+    flock "$CHANNEL_LOCK" sleep 60 &
+    CHANNEL_HOLDER=$!
 }
 # The lock held as a running copy holds it, and a listener of another user on a socket file
 # that is this user's: only the peer's user tells it apart.
@@ -177,6 +186,7 @@ squat_listener_of_another_user() {
 
 start_foreign_listener() {
     CHANNEL_RECEIVED="$X11_SESSION_DIR/received"
+    rm -f "$CHANNEL_RECEIVED"
     "$FOREIGN_PEER" listen "$CHANNEL_SOCKET" "$CHANNEL_RECEIVED" &
     CHANNEL_LISTENER=$!
     wait_for "the foreign listener" listening 3 head -n 1 "$CHANNEL_RECEIVED"
@@ -190,18 +200,22 @@ scenario_channel_refuses_a_folder_lock_or_socket_of_another_user() {
     local list="$X11_SESSION_DIR/private list.txt" squat words
     echo "secret" >"$list"
     for squat in folder_of_another_user folder_open_to_others folder_as_a_link \
-        lock_of_another_user socket_of_another_user listener_of_another_user; do
+        lock_of_another_user lock_as_a_link socket_of_another_user \
+        socket_of_another_user_behind_a_held_lock listener_of_another_user; do
         echo "    $squat"
-        rm -rf "$CHANNEL_FOLDER" "$CHANNEL_TMP/elsewhere"
+        rm -rf "$CHANNEL_FOLDER" "$CHANNEL_TMP/elsewhere" "$X11_SESSION_DIR/planted-lock"
         CHANNEL_LISTENER= CHANNEL_HOLDER= CHANNEL_RECEIVED=
         "squat_$squat" || { fail "$squat: could not be set up"; continue; }
         case $squat in
             folder_*) words="二重起動を防ぐためのフォルダー $CHANNEL_FOLDER を使えません" ;;
-            lock_*) words="二重起動を防ぐためのファイル $CHANNEL_LOCK はほかのユーザーのもの" ;;
+            lock_*) words="二重起動を防ぐためのファイル $CHANNEL_LOCK はほかのユーザーのものか、普通のファイルではありません" ;;
+            socket_*) words="二重起動を防ぐためのソケット $CHANNEL_SOCKET はほかのユーザーのもの" ;;
             *) words="$CHANNEL_SOCKET で待っているのはほかのユーザーのプログラムです" ;;
         esac
         start_rinkabo_without_runtime_dir "$list"
         expect_refused "$squat" "$words"
+        [ "$squat" = lock_as_a_link ] && [ -e "$X11_SESSION_DIR/planted-lock" ] &&
+            fail "$squat: the link was followed"
         if [ -n "$CHANNEL_RECEIVED" ]; then
             # A connection may be made to learn the listener's user, but no byte goes over it.
             expect_eq "$squat: bytes sent to the listener" 0 \

@@ -83,7 +83,7 @@ Presence Inspect(const std::string& path, mode_t type) {
                                                                        : Presence::Foreign;
 }
 
-enum class HandOver { Delivered, NoAnswer, ForeignListener };
+enum class HandOver { Delivered, NoAnswer, ForeignSocketFile, ForeignListener };
 
 HandOver AskRunningCopy(const std::string& socketPath, const std::vector<std::uint8_t>& request) {
     sockaddr_un address;
@@ -93,7 +93,7 @@ HandOver AskRunningCopy(const std::string& socketPath, const std::vector<std::ui
     while (std::chrono::steady_clock::now() < deadline) {
         // Absent while the running copy is still starting.
         const Presence socketFile = Inspect(socketPath, S_IFSOCK);
-        if (socketFile == Presence::Foreign) return HandOver::ForeignListener;
+        if (socketFile == Presence::Foreign) return HandOver::ForeignSocketFile;
         const int fd =
             socketFile == Presence::Ours ? socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0) : -1;
         if (fd >= 0 &&
@@ -124,6 +124,30 @@ QString Local(const std::string& path) {
     return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
+// What the user is told, in Japanese, when the start is refused.
+QString FolderRefusal(const RuntimeFolder& folder) {
+    QString text = QStringLiteral("二重起動を防ぐためのフォルダー %1 を使えません（%2）。")
+                       .arg(Local(folder.path),
+                            QString::fromStdString(FolderFaultText(folder.fault, folder.error)));
+    if (folder.fault != FolderFault::CannotMake) {
+        text += QStringLiteral("ほかのユーザーが先に作った可能性があります。");
+    }
+    return text;
+}
+
+QString ForeignFileRefusal(const std::string& path, bool socket) {
+    return QStringLiteral("二重起動を防ぐための%1 %2 はほかのユーザーのものか、%3ではありません。")
+        .arg(socket ? QStringLiteral("ソケット") : QStringLiteral("ファイル"), Local(path),
+             socket ? QStringLiteral("ソケット") : QStringLiteral("普通のファイル"));
+}
+
+QString ForeignListenerRefusal(const std::string& path) {
+    return QStringLiteral(
+               "%1 で待っているのはほかのユーザーのプログラムです。"
+               "設定ファイルやリストのファイルの名前は渡していません。")
+        .arg(Local(path));
+}
+
 }  // namespace
 
 InstanceChannel::~InstanceChannel() {
@@ -147,58 +171,52 @@ InstanceChannel::Outcome InstanceChannel::Claim(const std::u16string& settingsPa
     settingsPath_ = settingsPath;
     onSecondStart_ = std::move(onSecondStart);
     const RuntimeFolder folder = FindRuntimeFolder();
-    if (folder.fault != FolderFault::None) {
-        return Refuse(QStringLiteral("二重起動を防ぐためのフォルダー %1 を使えません（%2）。"
-                                     "ほかのユーザーが先に作った可能性があります。")
-                          .arg(Local(folder.path), QString::fromStdString(FolderFaultText(
-                                                       folder.fault, folder.error))));
-    }
-    const std::string base =
+    if (folder.fault != FolderFault::None) return Refuse(FolderRefusal(folder));
+    socketPath_ =
         folder.path + '/' +
         QString::fromStdU16String(rinkabo::InstanceKey(settingsPath, kPathRules)).toStdString();
-    socketPath_ = base;
-    const std::string lockPath = base + ".lock";
-    const QString foreignLock = QStringLiteral(
-                                    "二重起動を防ぐためのファイル %1 "
-                                    "はほかのユーザーのものか、普通のファイルではありません。")
-                                    .arg(Local(lockPath));
+    const std::string lockPath = socketPath_ + ".lock";
+    // O_NOFOLLOW: a link in place of the lock file is refused, not followed.
     lockFd_ = open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (lockFd_ < 0) {
-        if (errno == ELOOP) return Refuse(foreignLock);
+    if (lockFd_ < 0 && errno != ELOOP) {
         return Refuse(QStringLiteral("二重起動を防ぐためのファイル %1 を開けません（%2）。")
                           .arg(Local(lockPath), QString::fromLocal8Bit(std::strerror(errno))));
     }
     struct stat lockInfo;
-    if (fstat(lockFd_, &lockInfo) != 0 || lockInfo.st_uid != geteuid() ||
+    if (lockFd_ < 0 || fstat(lockFd_, &lockInfo) != 0 || lockInfo.st_uid != geteuid() ||
         !S_ISREG(lockInfo.st_mode)) {
-        return Refuse(foreignLock);
+        return Refuse(ForeignFileRefusal(lockPath, false));
     }
-    const QString foreignListener = QStringLiteral(
-                                        "%1 で待っているのはほかのユーザーのプログラムです。"
-                                        "設定ファイルやリストのファイルの名前は渡していません。")
-                                        .arg(Local(socketPath_));
     // Held by the kernel for the life of the process: a copy that crashed leaves no lock.
     if (flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
         close(lockFd_);
         lockFd_ = -1;
-        switch (AskRunningCopy(socketPath_,
-                               rinkabo::EditorRequestBytes(settingsPath, kPathRules, files))) {
-            case HandOver::Delivered:
-                return Outcome::HandedOver;
-            case HandOver::ForeignListener:
-                return Refuse(foreignListener);
-            case HandOver::NoAnswer:
-                break;
-        }
-        return Refuse(
-            QStringLiteral("同じ設定ファイルで動いている Rinkabo が応答しませんでした。"));
+        return HandOverToRunningCopy(files);
     }
     // A socket left behind by a copy that crashed would keep bind from succeeding; the lock
     // says no live copy uses it. One of another user is not ours to remove.
-    if (Inspect(socketPath_, S_IFSOCK) == Presence::Foreign) return Refuse(foreignListener);
+    if (Inspect(socketPath_, S_IFSOCK) == Presence::Foreign) {
+        return Refuse(ForeignFileRefusal(socketPath_, true));
+    }
     unlink(socketPath_.c_str());
     Listen();
     return Outcome::Runs;
+}
+
+InstanceChannel::Outcome InstanceChannel::HandOverToRunningCopy(
+    const std::vector<std::u16string>& files) {
+    switch (AskRunningCopy(socketPath_,
+                           rinkabo::EditorRequestBytes(settingsPath_, kPathRules, files))) {
+        case HandOver::Delivered:
+            return Outcome::HandedOver;
+        case HandOver::ForeignSocketFile:
+            return Refuse(ForeignFileRefusal(socketPath_, true));
+        case HandOver::ForeignListener:
+            return Refuse(ForeignListenerRefusal(socketPath_));
+        case HandOver::NoAnswer:
+            break;
+    }
+    return Refuse(QStringLiteral("同じ設定ファイルで動いている Rinkabo が応答しませんでした。"));
 }
 
 void InstanceChannel::Listen() {

@@ -48,6 +48,7 @@ class InstanceChannel {
         std::unique_ptr<QSocketNotifier> notifier;
     };
     Outcome Refuse(QString why);
+    Outcome HandOverToRunningCopy(const std::vector<std::u16string>& files);
     void Listen();
     void Accept();
     void Read(Caller* caller);
