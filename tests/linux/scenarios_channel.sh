@@ -172,22 +172,27 @@ squat_socket_of_another_user() {
 # As a later start sees it: the lock is held, the socket file is another user's.
 squat_socket_of_another_user_behind_a_held_lock() {
     squat_socket_of_another_user || return 1
-    flock "$CHANNEL_LOCK" sleep 60 &
-    CHANNEL_HOLDER=$!
+    hold_lock
 }
 # The lock held as a running copy holds it, and a listener of another user on a socket file
 # that is this user's: only the peer's user tells it apart.
 squat_listener_of_another_user() {
     mkdir -m 700 "$CHANNEL_FOLDER" || return 1
-    flock "$CHANNEL_LOCK" sleep 60 &
-    CHANNEL_HOLDER=$!
+    hold_lock
     start_foreign_listener
+}
+
+# Holds the lock as a running copy does; the holder is the process of CHANNEL_HOLDER itself.
+hold_lock() {
+    (exec 9>>"$CHANNEL_LOCK" && flock 9 && exec sleep 60) >/dev/null 2>&1 &
+    CHANNEL_HOLDER=$!
+    wait_for "the lock held" yes 3 sh -c "flock -n '$CHANNEL_LOCK' true && echo no || echo yes"
 }
 
 start_foreign_listener() {
     CHANNEL_RECEIVED="$X11_SESSION_DIR/received"
     rm -f "$CHANNEL_RECEIVED"
-    "$FOREIGN_PEER" listen "$CHANNEL_SOCKET" "$CHANNEL_RECEIVED" &
+    "$FOREIGN_PEER" listen "$CHANNEL_SOCKET" "$CHANNEL_RECEIVED" >/dev/null 2>&1 &
     CHANNEL_LISTENER=$!
     wait_for "the foreign listener" listening 3 head -n 1 "$CHANNEL_RECEIVED"
 }
