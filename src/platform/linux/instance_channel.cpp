@@ -77,8 +77,9 @@ enum class Presence { Absent, Ours, Foreign };
 // type (a link or a file of another type counts as foreign).
 Presence Inspect(const std::string& path, mode_t type) {
     struct stat info;
-    if (lstat(path.c_str(), &info) != 0)
+    if (lstat(path.c_str(), &info) != 0) {
         return errno == ENOENT ? Presence::Absent : Presence::Foreign;
+    }
     return info.st_uid == geteuid() && (info.st_mode & S_IFMT) == type ? Presence::Ours
                                                                        : Presence::Foreign;
 }
