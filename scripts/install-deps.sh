@@ -9,13 +9,14 @@ windows_pkgs=(mingw-w64 wine wine64 xvfb xdotool xclip x11-utils imagemagick
               fonts-ipafont-gothic locales)
 # The native X11 program (Qt 6 Widgets, XInput 2, XTest) and what its end-to-end tests drive it
 # with: a virtual display, a tray host, key and clipboard tools, a terminal that pastes with
-# Shift+Insert from PRIMARY (xterm), a font with Japanese glyphs and
+# Shift+Insert from PRIMARY (xterm), a session bus with a StatusNotifier tray written in Python
+# (dbus-daemon, python3-dbus, python3-gi, gdbus), a font with Japanese glyphs and
 # Qt's own Japanese translations for the standard buttons. Then the icon drawing (python3) and
 # the .deb with its dependencies worked out and checked (dpkg-dev, file, desktop-file-utils,
 # librsvg2-bin to render the scalable icon).
 linux_pkgs=(cmake make g++ pkg-config qt6-base-dev qt6-qpa-plugins qt6-translations-l10n
             libx11-dev libxi-dev libxtst-dev libxfixes-dev libxcb1-dev xvfb trayer xdotool xclip x11-utils
-            imagemagick fonts-motoya-l-cedar xterm
+            imagemagick fonts-motoya-l-cedar xterm dbus-daemon python3-dbus python3-gi libglib2.0-bin
             python3 dpkg-dev file desktop-file-utils librsvg2-bin)
 # The Wayland parts (wayland-client, wayland-scanner, xkbcommon) and what their end-to-end tests
 # run: a headless sway session, wl-clipboard to read back and watch the selections, Qt's Wayland

@@ -73,6 +73,7 @@ void MenuExitWithClearQuestionOpen(const ScenarioContext& context);
 void SecondStartBringsUpTheRunningEditor(const ScenarioContext& context);
 void TwoStartsAtOnceLeaveOneCopy(const ScenarioContext& context);
 void CopiesInOtherFoldersAreIndependent(const ScenarioContext& context);
+void HandOverIsTakenOnlyFromAnotherProcessOfThisUser(const ScenarioContext& context);
 
 // scenarios_settings.cpp
 void SettingsDialogShowsDefaults(const ScenarioContext& context);

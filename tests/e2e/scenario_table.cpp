@@ -64,6 +64,8 @@ const std::vector<Scenario>& AllScenarios() {
         {"second_start_brings_up_the_running_editor", SecondStartBringsUpTheRunningEditor},
         {"two_starts_at_once_leave_one_copy", TwoStartsAtOnceLeaveOneCopy},
         {"copies_in_other_folders_are_independent", CopiesInOtherFoldersAreIndependent},
+        {"hand_over_is_taken_only_from_another_process_of_this_user",
+         HandOverIsTakenOnlyFromAnotherProcessOfThisUser},
         {"western_code_page_tip_reads_right", WesternCodePageTipReadsRight},
         {"files_in_each_encoding_open_from_the_command_line",
          FilesInEachEncodingOpenFromTheCommandLine},

@@ -1,5 +1,8 @@
 // One running copy per rinkabo.ini: a second start from the same folder brings the running
 // copy's editor up and ends; copies in different folders run side by side.
+#include <string>
+#include <vector>
+
 #include "check.h"
 #include "input.h"
 #include "process.h"
@@ -25,6 +28,33 @@ void RequireEditorUpInFront(const RinkaboApp& app, const std::string& what) {
             what + ": the editor is not in front");
     Require(WaitUntil([&] { return FocusOfThreadOf(app.editor()) == app.text_box(); }, 2000),
             what + ": the focus is not in the editor's text box");
+}
+
+// The request of a second copy (a WM_COPYDATA): the settings path as both copies compare it
+// (the long form of the folder, upper case), with no files.
+constexpr ULONG_PTR kEditorRequestTag = 0x52424B45;
+
+std::vector<BYTE> EditorRequestFor(const RinkaboApp& app) {
+    std::wstring folder(MAX_PATH * 4, L'\0');
+    folder.resize(
+        GetLongPathNameW(app.folder().c_str(), folder.data(), static_cast<DWORD>(folder.size())));
+    std::wstring path = (folder.empty() ? app.folder() : folder) + L"\\rinkabo.ini";
+    CharUpperBuffW(path.data(), static_cast<DWORD>(path.size()));
+    const auto* bytes = reinterpret_cast<const BYTE*>(path.data());
+    return std::vector<BYTE>(bytes, bytes + path.size() * sizeof(wchar_t));
+}
+
+// Sends the request to the running copy's tray window with `sender` in wParam; its answer.
+LRESULT SendEditorRequest(const RinkaboApp& app, HWND sender) {
+    std::vector<BYTE> request = EditorRequestFor(app);
+    COPYDATASTRUCT data{};
+    data.dwData = kEditorRequestTag;
+    data.cbData = static_cast<DWORD>(request.size());
+    data.lpData = request.data();
+    DWORD_PTR answer = FALSE;
+    SendMessageTimeoutW(app.tray_window(), WM_COPYDATA, reinterpret_cast<WPARAM>(sender),
+                        reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG, 3000, &answer);
+    return static_cast<LRESULT>(answer);
 }
 
 // Starts rinkabo.exe from the app's folder again and waits for that copy to end.
@@ -81,6 +111,41 @@ void TwoStartsAtOnceLeaveOneCopy(const ScenarioContext& context) {
 
     PostMessageW(tray, WM_CLOSE, 0, 0);
     Require(survivor.WaitForExit(2000), "the remaining copy did not end on WM_CLOSE");
+}
+
+// Any program on the desktop can send WM_COPYDATA: the running copy takes a request only when
+// wParam names a window of another process of the same user and session, as a second copy's
+// hand-over does (this driver is such a process).
+void HandOverIsTakenOnlyFromAnotherProcessOfThisUser(const ScenarioContext& context) {
+    RinkaboApp app(context.rinkabo_exe, context.name);
+    app.Start();
+    struct Case {
+        const char* sender;
+        HWND window;
+        LRESULT answer;
+    };
+    HWND ours = CreateWindowExW(0, L"STATIC", nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+    Require(ours != nullptr, "the driver could not make a window");
+    const Case cases[] = {
+        {"no window", nullptr, FALSE},
+        {"a window that does not exist", reinterpret_cast<HWND>(static_cast<INT_PTR>(0x7FFFF0)),
+         FALSE},
+        {"the running copy's own tray window", app.tray_window(), FALSE},
+        {"a window of the driver", ours, TRUE},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string("sender: ") + c.sender;
+        RequireInt(SendEditorRequest(app, c.window), c.answer, what + ": the answer");
+        if (c.answer == FALSE) {
+            Sleep(300);
+            Require(!app.EditorVisible(), what + ": the editor came up");
+        } else {
+            RequireEditorUpInFront(app, what);
+        }
+    }
+    DestroyWindow(ours);
+    Require(app.process().Running(), "the running copy ended");
 }
 
 void CopiesInOtherFoldersAreIndependent(const ScenarioContext& context) {

@@ -453,6 +453,8 @@ scenario_keep_list_off_writes_nothing() {
 . "$here/scenarios_keep.sh"
 # shellcheck source-path=SCRIPTDIR
 . "$here/scenarios_layout.sh"
+# shellcheck source-path=SCRIPTDIR
+. "$here/scenarios_channel.sh"
 
 # ---- runner --------------------------------------------------------------------------------
 

@@ -4,8 +4,9 @@
 
 namespace rinkabo {
 
-std::u16string NormalisedSettingsPath(const std::u16string& settingsPath) {
+std::u16string NormalisedSettingsPath(const std::u16string& settingsPath, PathRules rules) {
     std::u16string normalised = settingsPath;
+    if (rules == PathRules::Posix) return normalised;
     for (char16_t& unit : normalised) {
         if (unit >= u'a' && unit <= u'z') unit = static_cast<char16_t>(unit - u'a' + u'A');
         if (unit == u'/') unit = u'\\';
@@ -13,9 +14,9 @@ std::u16string NormalisedSettingsPath(const std::u16string& settingsPath) {
     return normalised;
 }
 
-std::u16string InstanceKey(const std::u16string& settingsPath) {
+std::u16string InstanceKey(const std::u16string& settingsPath, PathRules rules) {
     std::uint64_t hash = 0xcbf29ce484222325ull;
-    for (const char16_t unit : NormalisedSettingsPath(settingsPath)) {
+    for (const char16_t unit : NormalisedSettingsPath(settingsPath, rules)) {
         const unsigned value = unit;
         for (const unsigned byte : {value & 0xFFu, value >> 8u}) {
             hash ^= byte;
@@ -29,9 +30,9 @@ std::u16string InstanceKey(const std::u16string& settingsPath) {
     return key;
 }
 
-std::vector<std::uint8_t> EditorRequestBytes(const std::u16string& settingsPath,
+std::vector<std::uint8_t> EditorRequestBytes(const std::u16string& settingsPath, PathRules rules,
                                              const std::vector<std::u16string>& files) {
-    std::u16string units = NormalisedSettingsPath(settingsPath);
+    std::u16string units = NormalisedSettingsPath(settingsPath, rules);
     for (const std::u16string& file : files) {
         units += u'\0';
         units += file;
@@ -46,8 +47,10 @@ std::vector<std::uint8_t> EditorRequestBytes(const std::u16string& settingsPath,
     return bytes;
 }
 
-std::optional<std::vector<std::u16string>> ParseEditorRequest(
-    const std::uint8_t* bytes, std::size_t size, const std::u16string& ownSettingsPath) {
+std::optional<std::vector<std::u16string>> ParseEditorRequest(const std::uint8_t* bytes,
+                                                              std::size_t size,
+                                                              const std::u16string& ownSettingsPath,
+                                                              PathRules rules) {
     if (bytes == nullptr || size == 0 || size % 2 != 0) return std::nullopt;
     std::u16string units;
     units.reserve(size / 2);
@@ -62,7 +65,7 @@ std::optional<std::vector<std::u16string>> ParseEditorRequest(
         start = end + 1;
     }
     parts.push_back(units.substr(start));
-    const std::u16string own = NormalisedSettingsPath(ownSettingsPath);
+    const std::u16string own = NormalisedSettingsPath(ownSettingsPath, rules);
     if (own.empty() || parts.front() != own) return std::nullopt;
     if (std::any_of(parts.begin() + 1, parts.end(), [](const auto& p) { return p.empty(); })) {
         return std::nullopt;
@@ -71,8 +74,8 @@ std::optional<std::vector<std::u16string>> ParseEditorRequest(
 }
 
 bool IsEditorRequestFor(const std::uint8_t* bytes, std::size_t size,
-                        const std::u16string& ownSettingsPath) {
-    return ParseEditorRequest(bytes, size, ownSettingsPath).has_value();
+                        const std::u16string& ownSettingsPath, PathRules rules) {
+    return ParseEditorRequest(bytes, size, ownSettingsPath, rules).has_value();
 }
 
 }  // namespace rinkabo

@@ -1,38 +1,39 @@
 #include "instance_channel.h"
 
-#include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <thread>
 #include <utility>
 
+#include "private_runtime_folder.h"
 #include "qt_text.h"
 #include "tray/single_instance.h"
 
 namespace {
 
+// Paths are told apart exactly: ~/Apps and ~/apps hold different settings files.
+constexpr rinkabo::PathRules kPathRules = rinkabo::PathRules::Posix;
 // How long a later start looks for the running copy, which may itself be starting.
 constexpr int kHandOverTimeoutMs = 3000;
 constexpr int kAnswerTimeoutMs = 2000;
 // No request is longer: a settings path and the paths of the files of one start.
 constexpr std::size_t kMaxRequestBytes = 1 << 20;
 
-QString ChannelBase(const std::u16string& settingsPath) {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty()) folder = QDir::tempPath();
-    return folder + QLatin1Char('/') + Q(rinkabo::InstanceKey(settingsPath));
-}
+const QString kClosingNote = QStringLiteral("安全のため、Rinkabo はここで終了します。");
 
 // A stream socket address for `path`; false when the path does not fit.
 bool SocketAddress(const std::string& path, sockaddr_un& address) {
@@ -53,28 +54,99 @@ bool SendAll(int fd, const std::uint8_t* data, std::size_t size) {
     return true;
 }
 
-void AskRunningCopy(const std::string& socketPath, const std::u16string& settingsPath,
-                    const std::vector<std::u16string>& files) {
+// The user of the process at the other end of a connected local socket, as the kernel saw it
+// when the connection was made; nothing when it cannot be read.
+std::optional<uid_t> PeerUser(int fd) {
+    ucred credentials{};
+    socklen_t size = sizeof credentials;
+    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0 ||
+        size != sizeof credentials) {
+        return std::nullopt;
+    }
+    return credentials.uid;
+}
+
+bool PeerIsThisUser(int fd) {
+    const std::optional<uid_t> peer = PeerUser(fd);
+    return peer && *peer == geteuid();
+}
+
+enum class Presence { Absent, Ours, Foreign };
+
+// Whether a file of the channel is there, and whether it is this user's file of the expected
+// type (a link or a file of another type counts as foreign).
+Presence Inspect(const std::string& path, mode_t type) {
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0) {
+        return errno == ENOENT ? Presence::Absent : Presence::Foreign;
+    }
+    return info.st_uid == geteuid() && (info.st_mode & S_IFMT) == type ? Presence::Ours
+                                                                       : Presence::Foreign;
+}
+
+enum class HandOver { Delivered, NoAnswer, ForeignSocketFile, ForeignListener };
+
+HandOver AskRunningCopy(const std::string& socketPath, const std::vector<std::uint8_t>& request) {
     sockaddr_un address;
-    if (!SocketAddress(socketPath, address)) return;
-    const std::vector<std::uint8_t> request = rinkabo::EditorRequestBytes(settingsPath, files);
+    if (!SocketAddress(socketPath, address)) return HandOver::NoAnswer;
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(kHandOverTimeoutMs);
     while (std::chrono::steady_clock::now() < deadline) {
-        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (fd < 0) return;
-        if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
-            // The end of the stream ends the request.
+        // Absent while the running copy is still starting.
+        const Presence socketFile = Inspect(socketPath, S_IFSOCK);
+        if (socketFile == Presence::Foreign) return HandOver::ForeignSocketFile;
+        const int fd =
+            socketFile == Presence::Ours ? socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0) : -1;
+        if (fd >= 0 &&
+            connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+            // Nothing goes to a listener of another user, whoever made the file.
+            if (!PeerIsThisUser(fd)) {
+                close(fd);
+                return HandOver::ForeignListener;
+            }
+            char answer = 0;
+            // The end of the stream ends the request; the running copy answers with one byte.
             if (SendAll(fd, request.data(), request.size()) && shutdown(fd, SHUT_WR) == 0) {
-                pollfd answer{fd, POLLIN, 0};
-                poll(&answer, 1, kAnswerTimeoutMs);
+                pollfd readable{fd, POLLIN, 0};
+                if (poll(&readable, 1, kAnswerTimeoutMs) == 1 && recv(fd, &answer, 1, 0) != 1) {
+                    answer = 0;
+                }
             }
             close(fd);
-            return;
+            return answer == '1' ? HandOver::Delivered : HandOver::NoAnswer;
         }
-        close(fd);
+        if (fd >= 0) close(fd);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
+    return HandOver::NoAnswer;
+}
+
+QString Local(const std::string& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+// What the user is told, in Japanese, when the start is refused.
+QString FolderRefusal(const RuntimeFolder& folder) {
+    QString text = QStringLiteral("二重起動を防ぐためのフォルダー %1 を使えません（%2）。")
+                       .arg(Local(folder.path),
+                            QString::fromStdString(FolderFaultText(folder.fault, folder.error)));
+    if (folder.fault != FolderFault::CannotMake) {
+        text += QStringLiteral("ほかのユーザーが先に作った可能性があります。");
+    }
+    return text;
+}
+
+QString ForeignFileRefusal(const std::string& path, bool socket) {
+    return QStringLiteral("二重起動を防ぐための%1 %2 はほかのユーザーのものか、%3ではありません。")
+        .arg(socket ? QStringLiteral("ソケット") : QStringLiteral("ファイル"), Local(path),
+             socket ? QStringLiteral("ソケット") : QStringLiteral("普通のファイル"));
+}
+
+QString ForeignListenerRefusal(const std::string& path) {
+    return QStringLiteral(
+               "%1 で待っているのはほかのユーザーのプログラムです。"
+               "設定ファイルやリストのファイルの名前は渡していません。")
+        .arg(Local(path));
 }
 
 }  // namespace
@@ -85,43 +157,96 @@ InstanceChannel::~InstanceChannel() {
         close(listener_);
         unlink(socketPath_.c_str());
     }
+    // The lock file stays: a later copy locks the same file, never one made anew beside it.
+    if (lockFd_ >= 0) close(lockFd_);
 }
 
-bool InstanceChannel::Claim(const std::u16string& settingsPath,
-                            const std::vector<std::u16string>& files, SecondStart onSecondStart) {
+InstanceChannel::Outcome InstanceChannel::Refuse(QString why) {
+    refusal_ = why + QLatin1Char('\n') + kClosingNote;
+    return Outcome::Refused;
+}
+
+InstanceChannel::Outcome InstanceChannel::Claim(const std::u16string& settingsPath,
+                                                const std::vector<std::u16string>& files,
+                                                SecondStart onSecondStart) {
     settingsPath_ = settingsPath;
     onSecondStart_ = std::move(onSecondStart);
-    const QString base = ChannelBase(settingsPath);
-    socketPath_ = QFile::encodeName(base).toStdString();
-    lock_ = std::make_unique<QLockFile>(base + QStringLiteral(".lock"));
-    // Held for the life of the copy: stale only once its process is gone, never by age.
-    lock_->setStaleLockTime(0);
-    if (!lock_->tryLock(0)) {
-        AskRunningCopy(socketPath_, settingsPath, files);
-        return false;
+    const RuntimeFolder folder = FindRuntimeFolder();
+    if (folder.fault != FolderFault::None) return Refuse(FolderRefusal(folder));
+    socketPath_ =
+        folder.path + '/' +
+        QString::fromStdU16String(rinkabo::InstanceKey(settingsPath, kPathRules)).toStdString();
+    const std::string lockPath = socketPath_ + ".lock";
+    // O_NOFOLLOW: a link in place of the lock file is refused, not followed.
+    lockFd_ = open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (lockFd_ < 0 && errno != ELOOP) {
+        return Refuse(QStringLiteral("二重起動を防ぐためのファイル %1 を開けません（%2）。")
+                          .arg(Local(lockPath), QString::fromLocal8Bit(std::strerror(errno))));
     }
-    sockaddr_un address;
-    if (!SocketAddress(socketPath_, address)) return true;  // no hand-over, but this copy runs
+    struct stat lockInfo;
+    if (lockFd_ < 0 || fstat(lockFd_, &lockInfo) != 0 || lockInfo.st_uid != geteuid() ||
+        !S_ISREG(lockInfo.st_mode)) {
+        return Refuse(ForeignFileRefusal(lockPath, false));
+    }
+    // Held by the kernel for the life of the process: a copy that crashed leaves no lock.
+    if (flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+        close(lockFd_);
+        lockFd_ = -1;
+        return HandOverToRunningCopy(files);
+    }
     // A socket left behind by a copy that crashed would keep bind from succeeding; the lock
-    // says no live copy uses it.
+    // says no live copy uses it. One of another user is not ours to remove.
+    if (Inspect(socketPath_, S_IFSOCK) == Presence::Foreign) {
+        return Refuse(ForeignFileRefusal(socketPath_, true));
+    }
     unlink(socketPath_.c_str());
+    Listen();
+    return Outcome::Runs;
+}
+
+InstanceChannel::Outcome InstanceChannel::HandOverToRunningCopy(
+    const std::vector<std::u16string>& files) {
+    switch (AskRunningCopy(socketPath_,
+                           rinkabo::EditorRequestBytes(settingsPath_, kPathRules, files))) {
+        case HandOver::Delivered:
+            return Outcome::HandedOver;
+        case HandOver::ForeignSocketFile:
+            return Refuse(ForeignFileRefusal(socketPath_, true));
+        case HandOver::ForeignListener:
+            return Refuse(ForeignListenerRefusal(socketPath_));
+        case HandOver::NoAnswer:
+            break;
+    }
+    return Refuse(QStringLiteral("同じ設定ファイルで動いている Rinkabo が応答しませんでした。"));
+}
+
+void InstanceChannel::Listen() {
+    sockaddr_un address;
+    if (!SocketAddress(socketPath_, address)) return;  // no hand-over, but this copy runs
     listener_ = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (listener_ < 0) return true;
+    if (listener_ < 0) return;
     if (bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
         listen(listener_, 4) != 0) {
         close(listener_);
         listener_ = -1;
-        return true;
+        return;
     }
     listening_ = std::make_unique<QSocketNotifier>(listener_, QSocketNotifier::Read);
     QObject::connect(listening_.get(), &QSocketNotifier::activated, [this] { Accept(); });
-    return true;
 }
 
 void InstanceChannel::Accept() {
     for (;;) {
         const int fd = accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) return;
+        if (!PeerIsThisUser(fd)) {
+            // Not read, not answered: another user's program has no say over this copy.
+            const std::optional<uid_t> peer = PeerUser(fd);
+            std::fprintf(stderr, "rinkabo: ignored a connection from another user (uid %ld)\n",
+                         peer ? static_cast<long>(*peer) : -1L);
+            close(fd);
+            continue;
+        }
         auto caller = std::make_unique<Caller>();
         caller->fd = fd;
         caller->notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
@@ -150,7 +275,7 @@ void InstanceChannel::Read(Caller* caller) {
     const std::optional<std::vector<std::u16string>> files =
         ended ? rinkabo::ParseEditorRequest(
                     reinterpret_cast<const std::uint8_t*>(caller->bytes.data()),
-                    caller->bytes.size(), settingsPath_)
+                    caller->bytes.size(), settingsPath_, kPathRules)
               : std::nullopt;
     const std::uint8_t answer = files ? '1' : '0';
     SendAll(caller->fd, &answer, 1);

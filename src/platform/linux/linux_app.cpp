@@ -57,6 +57,8 @@ LinuxApp::LinuxApp() = default;
 
 LinuxApp::~LinuxApp() {
     if (!shuttingDown_) Exit();
+    // First of all members: its controls refer to the display and the list.
+    editor_.reset();
 }
 
 bool LinuxApp::Start() {
@@ -137,14 +139,22 @@ std::u16string LinuxApp::SettingsFile() const {
         U16(folder), portable, U16(qEnvironmentVariable("XDG_CONFIG_HOME")), U16(QDir::homePath()));
 }
 
-bool LinuxApp::ClaimSettingsFile() {
+InstanceChannel::Outcome LinuxApp::ClaimSettingsFile() {
     // Full paths: the running copy works in another folder.
     startFiles_ = CommandLineFiles();
-    return instance_.Claim(SettingsFile(), startFiles_,
-                           [this](const std::vector<std::u16string>& files) {
-                               // From the event loop, not inside the socket's notification.
-                               QTimer::singleShot(0, [this, files] { OnSecondStart(files); });
-                           });
+    const InstanceChannel::Outcome outcome = instance_.Claim(
+        SettingsFile(), startFiles_, [this](const std::vector<std::u16string>& files) {
+            // From the event loop, not inside the socket's notification.
+            QTimer::singleShot(0, [this, files] { OnSecondStart(files); });
+        });
+    if (outcome == InstanceChannel::Outcome::Refused) {
+        // The program ends after this: the box waits until the user has read why.
+        std::fprintf(stderr, "rinkabo: %s\n", instance_.Refusal().toUtf8().constData());
+        QMessageBox(QMessageBox::Critical, QStringLiteral("Rinkabo"), instance_.Refusal(),
+                    QMessageBox::Ok)
+            .exec();
+    }
+    return outcome;
 }
 
 void LinuxApp::OnSecondStart(const std::vector<std::u16string>& files) {
@@ -224,7 +234,10 @@ void LinuxApp::Exit() {
     handOffTimer_.stop();
     typer_.Stop();
     keeper_.SaveAtExit();
-    editor_.reset();
+    // The editor may be below us on the stack, in the loop of one of its modal boxes (the menu
+    // of a StatusNotifier tray still works then): it is hidden now and deleted once every loop
+    // has returned, in the destructor.
+    if (editor_ != nullptr) editor_->hide();
     tray_.Delete();
     keyboard_.Stop();
     QCoreApplication::quit();

@@ -36,10 +36,11 @@ class LinuxApp : public rinkabo::WindowServices {
     LinuxApp(const LinuxApp&) = delete;
     LinuxApp& operator=(const LinuxApp&) = delete;
 
+    // Runs when this copy is the one for its settings file. HandedOver: another copy uses the
+    // file and has been asked to bring its editor up; this one should end. Refused: the user
+    // has been told why this copy must not run; it should end with a failure.
+    InstanceChannel::Outcome ClaimSettingsFile();
     // Starts up; false when the program cannot run.
-    // False when another copy already uses this settings file; it has been asked to bring its
-    // editor up, and this one should end.
-    bool ClaimSettingsFile();
     bool Start();
 
     // rinkabo::WindowServices

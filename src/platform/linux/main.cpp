@@ -15,7 +15,14 @@ int main(int argc, char* argv[]) {
     QApplication::setQuitOnLastWindowClosed(false);
     LinuxApp app;
     // Two copies on one settings file would both act on every combination.
-    if (!app.ClaimSettingsFile()) return 0;
+    switch (app.ClaimSettingsFile()) {
+        case InstanceChannel::Outcome::Runs:
+            break;
+        case InstanceChannel::Outcome::HandedOver:
+            return 0;
+        case InstanceChannel::Outcome::Refused:
+            return 1;
+    }
     if (!app.Start()) return 1;
     return QApplication::exec();
 }

@@ -21,8 +21,50 @@ std::wstring LongFolder(const std::wstring& folder) {
     return longForm;
 }
 
-// Sends the request to every tray window of another process; true when one took it.
-bool AskTrayWindows(const wchar_t* trayClass, const std::vector<std::uint8_t>& request) {
+// The user of a process's token, as the bytes of its TOKEN_USER; empty when it cannot be read.
+std::vector<BYTE> UserOfToken(HANDLE process) {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(process, TOKEN_QUERY, &token)) return {};
+    DWORD size = 0;
+    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    std::vector<BYTE> user(size);
+    if (size == 0 || !GetTokenInformation(token, TokenUser, user.data(), size, &size)) user.clear();
+    CloseHandle(token);
+    return user;
+}
+
+bool SameUser(HANDLE process) {
+    const std::vector<BYTE> theirs = UserOfToken(process);
+    const std::vector<BYTE> ours = UserOfToken(GetCurrentProcess());
+    if (theirs.empty() || ours.empty()) return false;
+    return EqualSid(reinterpret_cast<const TOKEN_USER*>(theirs.data())->User.Sid,
+                    reinterpret_cast<const TOKEN_USER*>(ours.data())->User.Sid) != FALSE;
+}
+
+// True when `window` belongs to another process of this user in this session. Any program on
+// the desktop can send WM_COPYDATA; a second copy names its own window in wParam.
+bool WindowOfThisUsersOtherProcess(HWND window) {
+    DWORD pid = 0;
+    if (window == nullptr || GetWindowThreadProcessId(window, &pid) == 0 || pid == 0) return false;
+    // Our own windows are no second copy's.
+    if (pid == GetCurrentProcessId()) return false;
+    DWORD theirSession = 0;
+    DWORD ourSession = 0;
+    if (!ProcessIdToSessionId(pid, &theirSession) ||
+        !ProcessIdToSessionId(GetCurrentProcessId(), &ourSession) || theirSession != ourSession) {
+        return false;
+    }
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    if (process == nullptr) return false;
+    const bool same = SameUser(process);
+    CloseHandle(process);
+    return same;
+}
+
+// Sends the request to every tray window of another process, naming `sender` as the window of
+// this one; true when one took it.
+bool AskTrayWindows(const wchar_t* trayClass, HWND sender,
+                    const std::vector<std::uint8_t>& request) {
     HWND window = nullptr;
     while ((window = FindWindowExW(nullptr, window, trayClass, nullptr)) != nullptr) {
         DWORD pid = 0;
@@ -35,9 +77,9 @@ bool AskTrayWindows(const wchar_t* trayClass, const std::vector<std::uint8_t>& r
         data.cbData = static_cast<DWORD>(request.size());
         data.lpData = const_cast<std::uint8_t*>(request.data());
         DWORD_PTR answer = FALSE;
-        const LRESULT sent =
-            SendMessageTimeoutW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
-                                SMTO_ABORTIFHUNG | SMTO_BLOCK, kAnswerTimeoutMs, &answer);
+        const LRESULT sent = SendMessageTimeoutW(
+            window, WM_COPYDATA, reinterpret_cast<WPARAM>(sender), reinterpret_cast<LPARAM>(&data),
+            SMTO_ABORTIFHUNG | SMTO_BLOCK, kAnswerTimeoutMs, &answer);
         if (sent != 0 && answer == TRUE) return true;
     }
     return false;
@@ -60,7 +102,8 @@ InstanceLock::~InstanceLock() {
 }
 
 bool InstanceLock::Acquire(const std::u16string& comparablePath) {
-    const std::wstring name = L"Local\\" + Wide(rinkabo::InstanceKey(comparablePath));
+    const std::wstring name =
+        L"Local\\" + Wide(rinkabo::InstanceKey(comparablePath, rinkabo::PathRules::Windows));
     mutex_ = CreateMutexW(nullptr, FALSE, name.c_str());
     const DWORD error = GetLastError();
     if (mutex_ != nullptr && error == ERROR_ALREADY_EXISTS) {
@@ -74,18 +117,26 @@ bool InstanceLock::Acquire(const std::u16string& comparablePath) {
 
 bool HandOverToRunningCopy(const wchar_t* trayClass, const std::u16string& comparablePath,
                            const std::vector<std::u16string>& files, DWORD timeoutMs) {
-    const std::vector<std::uint8_t> request = rinkabo::EditorRequestBytes(comparablePath, files);
+    const std::vector<std::uint8_t> request =
+        rinkabo::EditorRequestBytes(comparablePath, rinkabo::PathRules::Windows, files);
+    // The window by which the running copy knows who asks; it receives nothing.
+    HWND sender = CreateWindowExW(0, L"STATIC", nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
     const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    bool taken = false;
     for (;;) {
-        if (AskTrayWindows(trayClass, request)) return true;
-        if (GetTickCount64() >= deadline) return false;
+        taken = AskTrayWindows(trayClass, sender, request);
+        if (taken || GetTickCount64() >= deadline) break;
         Sleep(kRetryMs);
     }
+    if (sender != nullptr) DestroyWindow(sender);
+    return taken;
 }
 
 std::optional<std::vector<std::u16string>> EditorRequestFiles(
-    const COPYDATASTRUCT* data, const std::u16string& comparablePath) {
+    HWND sender, const COPYDATASTRUCT* data, const std::u16string& comparablePath) {
     if (data == nullptr || data->dwData != rinkabo::kEditorRequestTag) return std::nullopt;
+    if (!WindowOfThisUsersOtherProcess(sender)) return std::nullopt;
     return rinkabo::ParseEditorRequest(static_cast<const std::uint8_t*>(data->lpData), data->cbData,
-                                       comparablePath);
+                                       comparablePath, rinkabo::PathRules::Windows);
 }

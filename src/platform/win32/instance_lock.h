@@ -7,7 +7,9 @@
 #include <vector>
 
 // One running copy per settings file (see tray/single_instance.h): a named mutex marks the
-// file as in use, and a second copy hands over to the first through its tray window.
+// file as in use, and a second copy hands over to the first through its tray window. The mutex
+// is named in the session's namespace ("Local\\"), so copies in other sessions never see it;
+// the tray window takes a hand-over only from another process of the same user and session.
 
 // The settings path as both copies compare it: the long form of its folder, every letter in
 // upper case.
@@ -36,6 +38,9 @@ bool HandOverToRunningCopy(const wchar_t* trayClass, const std::u16string& compa
                            const std::vector<std::u16string>& files, DWORD timeoutMs);
 
 // For the running copy: the files of a WM_COPYDATA that is a second copy's request for this
-// settings file; nothing when it is not such a request.
-std::optional<std::vector<std::u16string>> EditorRequestFiles(const COPYDATASTRUCT* data,
+// settings file, sent with `sender` (the message's wParam) as the window of the sending
+// process; nothing when it is not such a request or that window is not of another process of
+// this user in this session.
+std::optional<std::vector<std::u16string>> EditorRequestFiles(HWND sender,
+                                                              const COPYDATASTRUCT* data,
                                                               const std::u16string& comparablePath);

@@ -294,7 +294,8 @@ LRESULT TrayApp::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_COPYDATA: {
             if (shuttingDown_) return FALSE;
             std::optional<std::vector<std::u16string>> files = EditorRequestFiles(
-                reinterpret_cast<const COPYDATASTRUCT*>(lParam), comparableSettingsPath_);
+                reinterpret_cast<HWND>(wParam), reinterpret_cast<const COPYDATASTRUCT*>(lParam),
+                comparableSettingsPath_);
             if (!files) return FALSE;
             pendingFiles_.push_back(std::move(*files));
             PostMessageW(window_, kSecondStartMessage, 0, 0);
