@@ -9,22 +9,21 @@ constexpr std::uint8_t kVkV = 86;
 
 void TypeShortcut(std::vector<KeyEvent>& events, const KeySnapshot& snapshot, std::uint8_t modifier,
                   std::uint8_t key) {
-    // A modifier the user already holds is left alone: pressing or releasing it would
-    // fight the user's own key.
+    // Ctrl+V with a Shift held would reach the target as Ctrl+Shift+V, another command.
+    const std::vector<std::uint8_t> others = HeldModifierKeys(snapshot, modifier);
+    AppendLift(events, others);
     const bool held = snapshot.IsDown(modifier);
     if (!held) events.push_back({modifier, false});
     AppendKeyPress(events, key);
     if (!held) events.push_back({modifier, true});
+    AppendRestore(events, others);
 }
 
 void AppendEnter(std::vector<KeyEvent>& events, const KeySnapshot& snapshot) {
-    for (std::uint8_t modifier : kLiftedModifiers) {
-        if (snapshot.IsDown(modifier)) events.push_back({modifier, true});
-    }
+    const std::vector<std::uint8_t> held = HeldModifierKeys(snapshot);
+    AppendLift(events, held);
     AppendKeyPress(events, kVkReturn);
-    for (std::uint8_t modifier : kLiftedModifiers) {
-        if (snapshot.IsDown(modifier)) events.push_back({modifier, false});
-    }
+    AppendRestore(events, held);
 }
 
 }  // namespace
@@ -32,6 +31,14 @@ void AppendEnter(std::vector<KeyEvent>& events, const KeySnapshot& snapshot) {
 void AppendKeyPress(std::vector<KeyEvent>& events, std::uint8_t key) {
     events.push_back({key, false});
     events.push_back({key, true});
+}
+
+void AppendLift(std::vector<KeyEvent>& events, const std::vector<std::uint8_t>& keys) {
+    for (std::uint8_t key : keys) events.push_back({key, true});
+}
+
+void AppendRestore(std::vector<KeyEvent>& events, const std::vector<std::uint8_t>& keys) {
+    for (std::uint8_t key : keys) events.push_back({key, false});
 }
 
 std::vector<KeyEvent> EnterKeySequence(const KeySnapshot& snapshot) {
