@@ -2,12 +2,15 @@
 
 #include <windows.h>
 
+#include "win32_key_input.h"
+
 std::int16_t Win32KeySampler::KeyState(std::uint8_t code) {
     return GetAsyncKeyState(code);
 }
 
 void Win32KeyInjector::Send(const rinkabo::KeyEvent& event) {
-    keybd_event(event.key, 0, event.release ? KEYEVENTF_KEYUP : 0, 0);
+    INPUT input = VirtualKeyInput(event.key, event.release);
+    SendInput(1, &input, sizeof(INPUT));
 }
 
 void Win32KeyInjector::Pause(int milliseconds) {

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "win32_key_input.h"
+
 namespace {
 
 // The sided modifiers' state, as the hook last saw the user's keys: one process-wide hook.
@@ -9,19 +11,9 @@ std::array<bool, 256> g_held{};
 constexpr std::array<BYTE, 6> kSidedModifiers = {VK_LSHIFT,   VK_RSHIFT, VK_LCONTROL,
                                                  VK_RCONTROL, VK_LMENU,  VK_RMENU};
 
-INPUT KeyInput(WORD virtualKey, WORD scan, DWORD flags) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = virtualKey;
-    input.ki.wScan = scan;
-    input.ki.dwFlags = flags;
-    input.ki.dwExtraInfo = Win32TypingInjector::kOwnInput;
-    return input;
-}
-
 void AddUnit(std::vector<INPUT>& inputs, wchar_t unit) {
-    inputs.push_back(KeyInput(0, static_cast<WORD>(unit), KEYEVENTF_UNICODE));
-    inputs.push_back(KeyInput(0, static_cast<WORD>(unit), KEYEVENTF_UNICODE | KEYEVENTF_KEYUP));
+    inputs.push_back(UnicodeUnitInput(unit, false));
+    inputs.push_back(UnicodeUnitInput(unit, true));
 }
 
 }  // namespace
@@ -37,7 +29,7 @@ void Win32TypingInjector::Send(const rinkabo::KeyEvent& event) {
             AddUnit(inputs, static_cast<wchar_t>(c));
         }
     } else {
-        inputs.push_back(KeyInput(event.key, 0, event.release ? KEYEVENTF_KEYUP : 0));
+        inputs.push_back(VirtualKeyInput(event.key, event.release));
     }
     // One call, so that no other input comes between the two units of a pair.
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
@@ -64,19 +56,21 @@ bool HeldModifierWatch::Holds(BYTE virtualKey) const {
         case VK_MENU:
             return g_held[VK_LMENU] || g_held[VK_RMENU];
         default:
-            return false;
+            return virtualKey < g_held.size() && g_held[virtualKey];
     }
 }
 
 LRESULT CALLBACK HeldModifierWatch::HookProc(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HC_ACTION) {
         const auto* key = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
-        if (key->dwExtraInfo != Win32TypingInjector::kOwnInput) {
-            // A generic code from an injector counts as the left key.
+        if (key->dwExtraInfo != kOwnInput) {
+            // A generic code from an injector names its side by the scan code and the
+            // extended-key flag, as the system reads it.
             DWORD vk = key->vkCode;
-            if (vk == VK_SHIFT) vk = VK_LSHIFT;
-            if (vk == VK_CONTROL) vk = VK_LCONTROL;
-            if (vk == VK_MENU) vk = VK_LMENU;
+            const bool extended = (key->flags & LLKHF_EXTENDED) != 0;
+            if (vk == VK_SHIFT) vk = key->scanCode == 0x36 ? VK_RSHIFT : VK_LSHIFT;
+            if (vk == VK_CONTROL) vk = extended ? VK_RCONTROL : VK_LCONTROL;
+            if (vk == VK_MENU) vk = extended ? VK_RMENU : VK_LMENU;
             if (vk < g_held.size()) g_held[vk] = (key->flags & LLKHF_UP) == 0;
         }
     }

@@ -11,8 +11,6 @@
 // carries kOwnInput, so that the modifier watch below can tell them from the user's keys.
 class Win32TypingInjector : public rinkabo::KeyInjector {
   public:
-    static constexpr ULONG_PTR kOwnInput = 0x52696E6B;  // "Rink"
-
     void Send(const rinkabo::KeyEvent& event) override;
     // Not used by the typing, which paces itself with a timer.
     void Pause(int milliseconds) override { Sleep(static_cast<DWORD>(milliseconds)); }
@@ -31,7 +29,8 @@ class HeldModifierWatch {
     // Starts watching from the key state now; does nothing when already watching.
     void Start();
     void Stop();
-    // The user holds the generic modifier `virtualKey` (16, 17 or 18), on either side.
+    // The user holds the modifier `virtualKey`: a side (160-165), or a generic code (16, 17,
+    // 18) on either side.
     bool Holds(BYTE virtualKey) const;
 
   private:
