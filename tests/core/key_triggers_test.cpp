@@ -79,11 +79,11 @@ TEST(PasteKeySequence, WorkedSequences) {
     auto R = [](std::uint8_t k) { return KeyEvent{k, true}; };
     const std::vector<Case> cases = {
         {"ctrl+v", 0, 0, Down({}), {P(17), P(86), R(86), R(17)}},
-        {"ctrl+v, enter, ctrl and alt held: alt lifted around the shortcut",
+        {"ctrl+v, enter, ctrl and alt held: alt lifted around both, ctrl around enter",
          0,
          1,
          Down({17, 18}),
-         {R(18), P(86), R(86), P(18), R(17), R(18), P(13), R(13), P(17), P(18)}},
+         {R(18), P(86), R(86), R(17), P(13), R(13), P(17), P(18)}},
         {"shift+insert, enter", 1, 1, Down({}), {P(16), P(45), R(45), R(16), P(13), R(13)}},
         {"shift+insert, ctrl held", 1, 0, Down({17}), {R(17), P(16), P(45), R(45), R(16), P(17)}},
         {"shift+insert, shift held", 1, 0, Down({16, 17}), {R(17), P(45), R(45), P(17)}},
@@ -105,12 +105,11 @@ TEST(PasteKeySequence, WorkedSequences) {
          {R(163), R(164), P(13), R(13), P(163), P(164)}},
         {"no method, enter -1", 2, -1, Down({}), {P(13), R(13)}},
         {"nothing", -1, 0, Down({16, 17, 18}), {}},
-        {"ctrl+v, enter, all three held: lifted and pressed again as ctrl, shift, alt",
+        {"ctrl+v, enter, all three held: shift and alt lifted once around both, ctrl around enter",
          0,
          1,
          Down({16, 17, 18}),
-         {R(16), R(18), P(86), R(86), P(16), P(18), R(17), R(16), R(18), P(13), R(13), P(17), P(16),
-          P(18)}},
+         {R(16), R(18), P(86), R(86), R(17), P(13), R(13), P(17), P(16), P(18)}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PasteKeySequence(c.held, c.mode, c.ret), c.events) << c.name;

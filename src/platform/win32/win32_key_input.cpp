@@ -64,3 +64,12 @@ INPUT UnicodeUnitInput(wchar_t unit, bool release) {
     return KeyboardInput(0, static_cast<WORD>(unit),
                          KEYEVENTF_UNICODE | (release ? KEYEVENTF_KEYUP : 0));
 }
+
+void AppendVirtualKey(std::vector<INPUT>& inputs, BYTE virtualKey, bool release) {
+    inputs.push_back(VirtualKeyInput(virtualKey, release));
+    const bool alt = virtualKey == VK_MENU || virtualKey == VK_LMENU || virtualKey == VK_RMENU;
+    if (alt && !release) {
+        inputs.push_back(VirtualKeyInput(kMenuMaskKey, false));
+        inputs.push_back(VirtualKeyInput(kMenuMaskKey, true));
+    }
+}

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "win32_key_input.h"
 
 std::int16_t Win32KeySampler::KeyState(std::uint8_t code) {
@@ -9,8 +11,9 @@ std::int16_t Win32KeySampler::KeyState(std::uint8_t code) {
 }
 
 void Win32KeyInjector::Send(const rinkabo::KeyEvent& event) {
-    INPUT input = VirtualKeyInput(event.key, event.release);
-    SendInput(1, &input, sizeof(INPUT));
+    std::vector<INPUT> inputs;
+    AppendVirtualKey(inputs, event.key, event.release);
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
 void Win32KeyInjector::Pause(int milliseconds) {

@@ -29,7 +29,7 @@ void Win32TypingInjector::Send(const rinkabo::KeyEvent& event) {
             AddUnit(inputs, static_cast<wchar_t>(c));
         }
     } else {
-        inputs.push_back(VirtualKeyInput(event.key, event.release));
+        AppendVirtualKey(inputs, event.key, event.release);
     }
     // One call, so that no other input comes between the two units of a pair.
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
