@@ -170,10 +170,17 @@ void HeldModifierSecondPressDuringALongTyping(const ScenarioContext& context) {
             "the long entry was typed whole before the second press");
     PressCombination(kCtrl, VK_F9);
     target.WaitForText(longTyped + next, "the target's text after the two presses", 120000);
-    for (const std::string& press : ProgramPresses(target)) {
-        Require(press.find('+') == std::string::npos,
-                "a typed key arrived with a modifier: " + press);
+    const std::vector<std::string> presses = ProgramPresses(target);
+    size_t modified = 0;
+    size_t first = 0;
+    for (size_t i = 0; i < presses.size(); ++i) {
+        if (presses[i].find('+') == std::string::npos) continue;
+        if (modified++ == 0) first = i;
     }
+    Require(modified == 0, std::to_string(modified) + " of " + std::to_string(presses.size()) +
+                               " typed keys arrived with a modifier, the first (" +
+                               (modified > 0 ? presses[first] : "") + ") at " +
+                               std::to_string(first));
     RequireNoKeyDown("after the two presses");
 }
 

@@ -7,7 +7,11 @@
 #include "win32_key_input.h"
 
 std::int16_t Win32KeySampler::KeyState(std::uint8_t code) {
-    return GetAsyncKeyState(code);
+    const SHORT state = GetAsyncKeyState(code);
+    if (heldBeyondKeyState_ && heldBeyondKeyState_(code)) {
+        return static_cast<std::int16_t>(state | static_cast<SHORT>(0x8000));
+    }
+    return state;
 }
 
 void Win32KeyInjector::Send(const rinkabo::KeyEvent& event) {

@@ -1,11 +1,20 @@
 #pragma once
 
+#include <functional>
+#include <utility>
+
 #include "keyboard/key_io.h"
 
-// The asynchronous key state of one virtual key.
+// The asynchronous key state of one virtual key, and keys the user holds that the system does
+// not show down (`heldBeyondKeyState`: modifiers a typing keeps from the system).
 class Win32KeySampler : public rinkabo::KeySampler {
   public:
+    explicit Win32KeySampler(std::function<bool(std::uint8_t code)> heldBeyondKeyState)
+        : heldBeyondKeyState_(std::move(heldBeyondKeyState)) {}
     std::int16_t KeyState(std::uint8_t code) override;
+
+  private:
+    std::function<bool(std::uint8_t code)> heldBeyondKeyState_;
 };
 
 // Key events into the system's input, delivered to the window with the keyboard focus, each

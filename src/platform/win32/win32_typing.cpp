@@ -11,6 +11,10 @@ std::array<bool, 256> g_held{};
 constexpr std::array<BYTE, 6> kSidedModifiers = {VK_LSHIFT,   VK_RSHIFT, VK_LCONTROL,
                                                  VK_RCONTROL, VK_LMENU,  VK_RMENU};
 
+bool IsSidedModifier(DWORD virtualKey) {
+    return virtualKey >= VK_LSHIFT && virtualKey <= VK_RMENU;
+}
+
 void AddUnit(std::vector<INPUT>& inputs, wchar_t unit) {
     inputs.push_back(UnicodeUnitInput(unit, false));
     inputs.push_back(UnicodeUnitInput(unit, true));
@@ -56,7 +60,7 @@ bool HeldModifierWatch::Holds(BYTE virtualKey) const {
         case VK_MENU:
             return g_held[VK_LMENU] || g_held[VK_RMENU];
         default:
-            return virtualKey < g_held.size() && g_held[virtualKey];
+            return IsSidedModifier(virtualKey) && g_held[virtualKey];
     }
 }
 
@@ -71,7 +75,13 @@ LRESULT CALLBACK HeldModifierWatch::HookProc(int code, WPARAM wParam, LPARAM lPa
             if (vk == VK_SHIFT) vk = key->scanCode == 0x36 ? VK_RSHIFT : VK_LSHIFT;
             if (vk == VK_CONTROL) vk = extended ? VK_RCONTROL : VK_LCONTROL;
             if (vk == VK_MENU) vk = extended ? VK_RMENU : VK_LMENU;
-            if (vk < g_held.size()) g_held[vk] = (key->flags & LLKHF_UP) == 0;
+            if (IsSidedModifier(vk)) {
+                const bool down = (key->flags & LLKHF_UP) == 0;
+                g_held[vk] = down;
+                // Kept from the system (a press, or the key repeating): a release passes, so
+                // that a key the typing gave back goes up with the user's.
+                if (down) return 1;
+            }
         }
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);

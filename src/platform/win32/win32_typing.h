@@ -19,6 +19,13 @@ class Win32TypingInjector : public rinkabo::KeyInjector {
 // Which of Ctrl, Shift and Alt the user holds while a typing runs, from a low-level keyboard
 // hook that sees every key before it takes effect and skips the typing's own events. The key
 // state cannot say it: the typing's own release makes a held key read as up.
+//
+// While it watches, the user's presses of these keys are also kept from the system: a target
+// reads the modifiers as they are when it handles a key, not as they were when the key was
+// sent, so a Ctrl that took effect would reach every typed key still waiting in its queue (the
+// typing runs far ahead of a slow target), and a held key's repeats would press it again after
+// the typing lifted it. The typing gives a key back at its end if the user still holds it, and
+// the poll counts it as held meanwhile (Holds), so a combination pressed during a typing fires.
 class HeldModifierWatch {
   public:
     HeldModifierWatch() = default;
@@ -29,6 +36,7 @@ class HeldModifierWatch {
     // Starts watching from the key state now; does nothing when already watching.
     void Start();
     void Stop();
+    bool Watching() const { return hook_ != nullptr; }
     // The user holds the modifier `virtualKey`: a side (160-165), or a generic code (16, 17,
     // 18) on either side.
     bool Holds(BYTE virtualKey) const;
