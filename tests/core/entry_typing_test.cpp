@@ -140,10 +140,6 @@ TEST(EntryTyper, WhatIsPressedAgainFollowsWhatTheUserStillHolds) {
          {16},
          {"release 17", "release 16", "type U+0078", "press 16"}},
         {"all let go", {17, 16, 18}, {}, {"release 17", "release 16", "release 18", "type U+0078"}},
-        {"pressed only during the typing: lifted before the next piece, given back at the end",
-         {},
-         {17},
-         {"type U+0078", "release 17", "type U+0078", "press 17"}},
     };
     for (const Case& c : cases) {
         // Long enough to need a tick, so that the hands can change before its end.

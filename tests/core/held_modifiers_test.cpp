@@ -182,36 +182,35 @@ TEST(EntryTyper, EachHeldSideIsLiftedForTheTextAndGivenBackAsTheUserHoldsIt) {
 }
 
 // The combination pressed again during a long typing, to queue the next entry: its modifier
-// reaches no character of either entry, and is given back at the end only if still held.
-TEST(EntryTyper, AModifierPressedDuringTheTypingIsLiftedBeforeTheNextPiece) {
-    struct Case {
-        std::uint8_t key;
-        bool heldToTheEnd;
-    };
-    const std::vector<Case> cases = {{kVkRightControl, true},
-                                     {kVkRightControl, false},
-                                     {kVkLeftControl, false},
-                                     {kVkRightShift, true},
-                                     {kVkLeftMenu, false}};
+// holds the typing until it is let go, reaches no typed key, and is never pressed by the
+// program; a Stop meanwhile leaves only the user's key down.
+TEST(EntryTyper, AModifierPressedDuringTheTypingHoldsItUntilLetGo) {
     const std::u16string first(3 * kTypingChunkEvents, u'x');
-    for (const Case& c : cases) {
-        const std::string what = std::to_string(c.key) + (c.heldToTheEnd ? " held" : " let go");
-        SidedTyper f;
-        f.settings.PasteReturn = 1;
-        f.typer.Type(first, KeySnapshot{});
-        f.Hold(c.key);
-        f.typer.Type(u"yz", Holding({c.key}));
-        ASSERT_TRUE(f.Tick());
-        if (!c.heldToTheEnd) f.LetGo(c.key);
-        while (f.Tick()) {
+    for (std::uint8_t key : {kVkRightControl, kVkLeftControl, kVkRightShift, kVkLeftMenu}) {
+        for (bool stop : {false, true}) {
+            const std::string what = std::to_string(key) + (stop ? ", stopped" : "");
+            SidedTyper f;
+            f.settings.PasteReturn = 1;
+            f.typer.Type(first, KeySnapshot{});
+            const std::size_t firstPiece = f.keyboard.events.size();
+            f.Hold(key);
+            f.typer.Type(u"yz", Holding({key}));
+            for (int tick = 0; tick < 5; ++tick) ASSERT_TRUE(f.Tick()) << what;
+            EXPECT_EQ(f.keyboard.events.size(), firstPiece) << what << ": typed while held";
+            if (stop) {
+                f.typer.Stop();
+                EXPECT_EQ(f.keyboard.down, (std::vector<std::uint8_t>{key})) << what;
+                continue;
+            }
+            f.LetGo(key);
+            while (f.Tick()) {
+            }
+            std::vector<std::string> expected = Plain(first, true);
+            for (const std::string& k : Plain(u"yz", true)) expected.push_back(k);
+            EXPECT_EQ(f.keyboard.typed, expected) << what;
+            EXPECT_TRUE(f.keyboard.down.empty()) << what;
+            ExpectPressesOnlyTheUsersKeys(f.keyboard.events, {}, 0, what);
         }
-        std::vector<std::string> expected = Plain(first, true);
-        for (const std::string& k : Plain(u"yz", true)) expected.push_back(k);
-        EXPECT_EQ(f.keyboard.typed, expected) << what;
-        const std::vector<std::uint8_t> stillDown =
-            c.heldToTheEnd ? std::vector<std::uint8_t>{c.key} : std::vector<std::uint8_t>{};
-        EXPECT_EQ(f.keyboard.down, stillDown) << what;
-        ExpectPressesOnlyTheUsersKeys(f.keyboard.events, {c.key}, 0, what);
     }
 }
 

@@ -81,17 +81,16 @@ void EntryTyper::StartNext() {
     TypePiece();
 }
 
-void EntryTyper::LiftHeldModifiers() {
-    if (!userHolds_) return;
-    // A lifted key the user has let go of is up and stays so; pressed anew, it is lifted anew.
+bool EntryTyper::ModifierPressedMeanwhile() {
+    if (!userHolds_) return false;
+    // A lifted key the user has let go of is up and stays so; pressed anew, it is a new press.
     lifted_.erase(std::remove_if(lifted_.begin(), lifted_.end(),
                                  [this](std::uint8_t key) { return !userHolds_(key); }),
                   lifted_.end());
     for (std::uint8_t key : HeldModifierKeys(userHolds_)) {
-        if (std::find(lifted_.begin(), lifted_.end(), key) != lifted_.end()) continue;
-        injector_.Send({key, true});
-        lifted_.push_back(key);
+        if (std::find(lifted_.begin(), lifted_.end(), key) == lifted_.end()) return true;
     }
+    return false;
 }
 
 bool EntryTyper::FocusMoved() const {
@@ -151,8 +150,12 @@ void EntryTyper::OnTimer() {
             queue_.clear();
             position_ = current_.keys.size();
             FinishJob();
+        } else if (ModifierPressedMeanwhile()) {
+            // Not lifted: the press is most likely the combination again, to queue the next
+            // entry, and lifting its modifier would hide it from the combination (on X11 the
+            // lift reads as the user's release). No key goes out until it is let go.
+            armTimer_(kTypingChunkIntervalMs);
         } else {
-            LiftHeldModifiers();
             TypePiece();
         }
     } else if (!queue_.empty()) {

@@ -34,11 +34,11 @@ std::u16string TextToType(const EntryList& list, const Settings& settings);
 // lifts the modifier keys held at its press (Ctrl, Shift, Alt, each on the side the user holds
 // it), types the text and, when PasteReturn is not 0, Enter, presses again those lifted keys
 // that the user still holds, and pauses as a paste does. A modifier the user presses while a
-// typing runs (the combination pressed again to queue the next entry) is lifted before the next
-// piece in the same way. A press while a typing runs is queued with its own text and typed
-// after it, never interleaved. When the focus moves to another window during a typing, the rest
-// of it and the typings queued behind it are dropped: they were meant for the window that had
-// the focus at the press, not for whatever the user turned to.
+// typing runs (the combination pressed again to queue the next entry) holds the typing: no
+// piece goes out until it is let go, so it reaches none of the typed keys. A press while a typing
+// runs is queued with its own text and typed after it, never interleaved. When the focus moves to
+// another window during a typing, the rest of it and the typings queued behind it are dropped: they
+// were meant for the window that had the focus at the press, not for whatever the user turned to.
 //
 // A piece ends only between whole key presses (a key's press and its release go out in the
 // same piece), so that between two ticks no key of the typing is down, and a typing that ends
@@ -77,7 +77,7 @@ class EntryTyper {
         KeySnapshot held;
     };
     void StartNext();
-    void LiftHeldModifiers();
+    bool ModifierPressedMeanwhile();
     void TypePiece();
     std::size_t PairLength(std::size_t from) const;
     void FinishJob();
