@@ -8,6 +8,7 @@
 
 #include "fakes.h"
 #include "keyboard/entry_typing.h"
+#include "keyboard/key_poller.h"
 #include "keyboard/keysym_map.h"
 #include "keyboard/modifier_keys.h"
 #include "keyboard/paste_keys.h"
@@ -122,6 +123,37 @@ TEST(PasteKeySequence, AReadWithoutSidesLiftsTheGenericCodeWhichActsOnTheLeftKey
     }
     EXPECT_EQ(keyboard.typed, (std::vector<std::string>{"ctrl+86", "13"}));
     EXPECT_EQ(keyboard.down, (std::vector<std::uint8_t>{kVkLeftShift, kVkLeftMenu}));
+}
+
+// The poll reads the sides of a held modifier (only then: an idle poll reads no more keys), and
+// the paste lifts the side it read.
+TEST(KeyPoller, ReadsTheSidesOfAHeldModifierAndThePasteLiftsThatSide) {
+    Settings settings;
+    settings.Key[Paste] = 120;
+    settings.Mod[Paste] = kCtrlWeight;
+    settings.PasteReturn = 1;
+    testing::WorldSampler sampler;
+    SidedKeyboard keyboard;
+    KeyPoller poller{settings, sampler, keyboard, [](ActionCode) {}};
+
+    sampler.world = testing::Down({});
+    poller.PollKeys();
+    for (int code : sampler.reads) EXPECT_TRUE(code < 160 || code > 165) << "read " << code;
+
+    keyboard.Hold(kVkRightControl);
+    sampler.reads.clear();
+    sampler.world = Holding({kVkRightControl});
+    poller.PollKeys();
+    std::vector<int> sides;
+    for (int code : sampler.reads) {
+        if (code >= 160 && code <= 165) sides.push_back(code);
+    }
+    EXPECT_EQ(sides, (std::vector<int>{kVkLeftControl, kVkRightControl}));
+
+    sampler.world.state[120] = -32768;
+    poller.PollKeys();
+    EXPECT_EQ(keyboard.typed, (std::vector<std::string>{"ctrl+86", "13"}));
+    EXPECT_EQ(keyboard.down, (std::vector<std::uint8_t>{kVkRightControl}));
 }
 
 // A typer on the sided keyboard; `hands` is what the user physically holds, which the program's
