@@ -8,6 +8,8 @@ namespace {
 
 // The sided modifiers' state, as the hook last saw the user's keys: one process-wide hook.
 std::array<bool, 256> g_held{};
+// Held keys whose press the hook kept from the system and nobody has pressed since.
+std::array<bool, 256> g_keptBack{};
 constexpr std::array<BYTE, 6> kSidedModifiers = {VK_LSHIFT,   VK_RSHIFT, VK_LCONTROL,
                                                  VK_RCONTROL, VK_LMENU,  VK_RMENU};
 
@@ -49,6 +51,14 @@ void HeldModifierWatch::Stop() {
     if (hook_ == nullptr) return;
     UnhookWindowsHookEx(hook_);
     hook_ = nullptr;
+    // A key pressed at the end of a typing, kept back and not given back by it: down now, as
+    // the user holds it, or the combination it belongs to would never be seen.
+    std::vector<INPUT> inputs;
+    for (BYTE key : kSidedModifiers) {
+        if (g_held[key] && g_keptBack[key]) AppendVirtualKey(inputs, key, false);
+        g_keptBack[key] = false;
+    }
+    if (!inputs.empty()) SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
 bool HeldModifierWatch::Holds(BYTE virtualKey) const {
@@ -67,7 +77,12 @@ bool HeldModifierWatch::Holds(BYTE virtualKey) const {
 LRESULT CALLBACK HeldModifierWatch::HookProc(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HC_ACTION) {
         const auto* key = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
-        if (key->dwExtraInfo != kOwnInput) {
+        if (key->dwExtraInfo == kOwnInput) {
+            // The typing gave the key back.
+            if (IsSidedModifier(key->vkCode) && (key->flags & LLKHF_UP) == 0) {
+                g_keptBack[key->vkCode] = false;
+            }
+        } else {
             // A generic code from an injector names its side by the scan code and the
             // extended-key flag, as the system reads it.
             DWORD vk = key->vkCode;
@@ -78,6 +93,7 @@ LRESULT CALLBACK HeldModifierWatch::HookProc(int code, WPARAM wParam, LPARAM lPa
             if (IsSidedModifier(vk)) {
                 const bool down = (key->flags & LLKHF_UP) == 0;
                 g_held[vk] = down;
+                g_keptBack[vk] = down;
                 // Kept from the system (a press, or the key repeating): a release passes, so
                 // that a key the typing gave back goes up with the user's.
                 if (down) return 1;

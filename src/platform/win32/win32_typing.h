@@ -35,6 +35,7 @@ class HeldModifierWatch {
 
     // Starts watching from the key state now; does nothing when already watching.
     void Start();
+    // Ends the watch; a key whose press it kept back and that the user still holds is pressed.
     void Stop();
     bool Watching() const { return hook_ != nullptr; }
     // The user holds the modifier `virtualKey`: a side (160-165), or a generic code (16, 17,
