@@ -52,8 +52,8 @@ scenario_modifiers_right_hand_side_held_with_ctrl_v_and_enter() {
 scenario_modifiers_second_ctrl_f9_during_a_long_typing() {
     write_settings ModPaste=2 KeyPaste=120 PasteMode=0 TypeText=1 EscapeSequence=1
     start_rinkabo || return
-    local entry="" typed="" i
-    for i in $(seq 300); do
+    local entry="" typed="" _
+    for _ in $(seq 300); do
         entry+='いろは0000 abc\n'
         typed+=$'いろは0000 abc\n'
     done
