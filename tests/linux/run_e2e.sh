@@ -447,6 +447,8 @@ scenario_keep_list_off_writes_nothing() {
 
 # shellcheck source-path=SCRIPTDIR
 . "$here/scenarios_files.sh"
+# shellcheck source-path=SCRIPTDIR
+. "$here/scenarios_layouts.sh"
 
 # ---- runner --------------------------------------------------------------------------------
 

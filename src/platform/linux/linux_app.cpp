@@ -23,6 +23,9 @@ const QString kNoTrayMessage = QStringLiteral(
     "編集ウィンドウを開きます。");
 const QString kNoKeyboardMessage =
     QStringLiteral("X サーバーのキーボードに接続できません。キーの組み合わせは働きません。");
+const QString kUntypableMessage = QStringLiteral(
+    "キーボードで入力できない文字があります（その文字のキーも空きキーもありません）。"
+    "その文字は入力されませんでした。");
 const QString kWaylandMessage = QStringLiteral(
     "Wayland のセッションです。キーの組み合わせは X11 (XWayland) のプログラムに"
     "フォーカスがあるときだけ働きます。");
@@ -33,12 +36,14 @@ bool WaylandSession() {
            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-// Said once on stderr and in a message box that does not hold up the program.
-void Tell(const QString& message) {
+// Said once on stderr and in a message box that does not hold up the program. A box about a
+// typing leaves the focus where the typing goes.
+void Tell(const QString& message, bool takeFocus = true) {
     std::fprintf(stderr, "rinkabo: %s\n", message.toUtf8().constData());
     auto* box =
         new QMessageBox(QMessageBox::Warning, QStringLiteral("Rinkabo"), message, QMessageBox::Ok);
     box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setAttribute(Qt::WA_ShowWithoutActivating, !takeFocus);
     box->show();
 }
 
@@ -71,6 +76,11 @@ bool LinuxApp::Start() {
     });
     keyboard_.SetTypedKeyHandler(
         [this](std::uint8_t keycode, bool down) { watcher_.ExpectTypedEcho(keycode, down); });
+    keyboard_.SetUntypableHandler([this](char32_t) {
+        if (untypableTold_) return;
+        untypableTold_ = true;
+        Tell(kUntypableMessage, false);
+    });
 
     // The startup order: the editor (hidden) first, so that the list exists before anything
     // reads it; then the settings, the icon and last the keys.

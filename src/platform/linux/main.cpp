@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "display_check.h"
+#include "exit_signals.h"
 #include "linux_app.h"
 
 int main(int argc, char* argv[]) {
@@ -16,6 +17,8 @@ int main(int argc, char* argv[]) {
     LinuxApp app;
     // Two copies on one settings file would both act on every combination.
     if (!app.ClaimSettingsFile()) return 0;
+    // Set before the keys are lent or held: a kill from then on still gives them back.
+    const ExitSignals exitSignals([&app] { app.Exit(); });
     if (!app.Start()) return 1;
     return QApplication::exec();
 }
