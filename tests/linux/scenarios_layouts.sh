@@ -52,16 +52,22 @@ scenario_layouts_caps_lock_leaves_accented_letters_as_they_are() {
     xdotool key Caps_Lock
 }
 
+# A target busy for 2 s at the first key: its keys and keymap changes wait in its queue, and
+# it reads the keymap only when it gets to them. One entry needs fewer characters than there
+# are spare keys, the other more, so that keys are lent again during the lag.
 scenario_layouts_a_target_that_lags_two_seconds_gets_a_long_entry_whole() {
-    local entry
-    entry=$(python3 -c '
+    local entry distinct
+    for distinct in 15 60; do
+        entry=$(python3 -c '
 import sys
-words = ["テスト", "日本語の", "入力を", "確かめる", "文章です", "。"]
-sys.stdout.write("".join(words[(i * 5) % 6] for i in range(120)))')
-    start_typing_with "$entry" || return
-    start_target 0 2000 || return
-    press F9
-    wait_for "the long entry after the lag" "$entry|" 30 target_text
+distinct = int(sys.argv[1])
+sys.stdout.write("".join(chr(0x4E00 + (i * 7) % distinct) + ("x" if i % 4 == 0 else "") for i in range(400)))' "$distinct")
+        start_typing_with "$entry" || return
+        start_target 0 2000 || return
+        press F9
+        wait_for "the long entry after the lag ($distinct characters)" "$entry|" 40 target_text || return
+        stop_programs
+    done
 }
 
 # SIGTERM, SIGHUP and SIGINT end the program as its menu's 終了 does: the list is saved and the

@@ -10,9 +10,7 @@
 
 namespace {
 
-// A key given one character is given another only this long after its last use, and every
-// change of the keymap makes every X client load it again: at most one this often.
-constexpr std::chrono::milliseconds kReuseAfter{300};
+// Every change of the keymap makes every X client load it again: at most one this often.
 constexpr std::chrono::milliseconds kChangeInterval{10};
 // The keys lent are emptied this long after the last character typed through one: a target
 // that handles its keys this much late still finds their characters.
@@ -114,14 +112,15 @@ bool X11SpareKeys::GiveBackLeftovers(XkbDescPtr xkb) {
     return changed;
 }
 
-KeyCode X11SpareKeys::KeyFor(KeySym sym, Clock::time_point now) const {
+KeyCode X11SpareKeys::KeyFor(KeySym sym, Clock::time_point now,
+                             Clock::time_point handledBefore) const {
     const Spare* oldest = nullptr;
     for (const Spare& spare : spares_) {
         if (spare.sym == sym) return spare.keycode;
         if (oldest == nullptr || spare.lastUse < oldest->lastUse) oldest = &spare;
     }
     if (oldest == nullptr || now < lastChange_ + kChangeInterval) return 0;
-    if (oldest->sym != NoSymbol && now < oldest->lastUse + kReuseAfter) return 0;
+    if (oldest->sym != NoSymbol && oldest->lastUse >= handledBefore) return 0;
     return oldest->keycode;
 }
 

@@ -12,8 +12,8 @@
 // levels of a type that takes in Caps Lock, so neither Shift nor Caps Lock changes it.
 //
 // A target reads the keymap only when it handles the change, which a busy one does late: a key
-// keeps its character until the typing is long over, is given another only when it is the
-// least recently used of the whole pool, and is emptied only a margin after its last use.
+// is given another character only when it is the least recently used of the whole pool and the
+// target has handled its last use, and is emptied only a margin after that use.
 //
 // The keys lent are written, with the program's process id, to a property of the root window,
 // so that a later start can give back what a run that was killed left lent.
@@ -37,8 +37,10 @@ class X11SpareKeys {
     // is the program's own lending.
     bool CoversRange(int first, int count) const;
 
-    // The key that carries `sym` now, or one that may be given it now (0: none may yet).
-    KeyCode KeyFor(KeySym sym, Clock::time_point now) const;
+    // The key that carries `sym` now, or one that may be given it now (0: none may yet): the
+    // least recently used, once the target has handled every key typed before
+    // `handledBefore` and so its last use.
+    KeyCode KeyFor(KeySym sym, Clock::time_point now, Clock::time_point handledBefore) const;
     // Gives `keycode` (from KeyFor) the character `sym` when it does not carry it yet; the key
     // counts as used now.
     void Lend(XkbDescPtr xkb, KeyCode keycode, KeySym sym, Clock::time_point now);
