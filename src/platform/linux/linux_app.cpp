@@ -36,14 +36,12 @@ bool WaylandSession() {
            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-// Said once on stderr and in a message box that does not hold up the program. A box about a
-// typing leaves the focus where the typing goes.
-void Tell(const QString& message, bool takeFocus = true) {
+// Said once on stderr and in a message box that does not hold up the program.
+void Tell(const QString& message) {
     std::fprintf(stderr, "rinkabo: %s\n", message.toUtf8().constData());
     auto* box =
         new QMessageBox(QMessageBox::Warning, QStringLiteral("Rinkabo"), message, QMessageBox::Ok);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setAttribute(Qt::WA_ShowWithoutActivating, !takeFocus);
     box->show();
 }
 
@@ -79,7 +77,7 @@ bool LinuxApp::Start() {
     keyboard_.SetUntypableHandler([this](char32_t) {
         if (untypableTold_) return;
         untypableTold_ = true;
-        Tell(kUntypableMessage, false);
+        TellWhenTypingEnds(kUntypableMessage);
     });
 
     // The startup order: the editor (hidden) first, so that the list exists before anything
@@ -168,6 +166,15 @@ void LinuxApp::OnSecondStart(const std::vector<std::u16string>& files) {
     }
     // The list file is opened also while a modal window is up; its message then shows over it.
     if (!files.empty() && editor_ != nullptr) editor_->OpenFiles(files);
+}
+
+void LinuxApp::TellWhenTypingEnds(const QString& message) {
+    // A message box that came up now would take the focus the typing goes to, and end it.
+    if (typer_.Busy()) {
+        QTimer::singleShot(100, &menu_, [this, message] { TellWhenTypingEnds(message); });
+    } else if (!shuttingDown_) {
+        Tell(message);
+    }
 }
 
 void LinuxApp::TellKeep(const std::u16string& message) {

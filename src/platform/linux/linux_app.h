@@ -78,6 +78,7 @@ class LinuxApp : public rinkabo::WindowServices {
     void SaveSettings();
     void OnSecondStart(const std::vector<std::u16string>& files);
     static void TellKeep(const std::u16string& message);
+    void TellWhenTypingEnds(const QString& message);
     std::u16string SettingsFile() const;
 
     rinkabo::Settings settings_;
