@@ -10,12 +10,6 @@
 
 namespace {
 
-// Every change of the keymap makes every X client load it again: at most one this often.
-constexpr std::chrono::milliseconds kChangeInterval{10};
-// The keys lent are emptied this long after the last character typed through one: a target
-// that handles its keys this much late still finds their characters.
-constexpr std::chrono::seconds kKeepAfterUse{5};
-
 const char* const kMarkerName = "_RINKABO_LENT_KEYS";
 
 bool ProcessAlive(long pid) {
@@ -63,32 +57,15 @@ std::vector<long> ReadMarker(Display* display, Atom marker) {
 X11SpareKeys::X11SpareKeys(Display* display)
     : display_(display), marker_(XInternAtom(display, kMarkerName, False)) {}
 
-bool X11SpareKeys::Contains(int keycode) const {
-    return std::any_of(spares_.begin(), spares_.end(),
-                       [keycode](const Spare& spare) { return spare.keycode == keycode; });
-}
-
-bool X11SpareKeys::CoversRange(int first, int count) const {
-    if (count <= 0) return false;
-    for (int keycode = first; keycode < first + count; ++keycode) {
-        if (!Contains(keycode)) return false;
-    }
-    return true;
-}
-
 void X11SpareKeys::Choose(XkbDescPtr xkb) {
-    std::vector<Spare> chosen;
-    for (int keycode = xkb->min_key_code; keycode <= xkb->max_key_code; ++keycode) {
-        const auto lent = std::find_if(spares_.begin(), spares_.end(), [keycode](const Spare& s) {
-            return s.keycode == keycode && s.sym != NoSymbol;
-        });
-        if (lent != spares_.end() && LentSymbol(xkb, keycode) == lent->sym) {
-            chosen.push_back(*lent);
-        } else if (!HasSymbols(xkb, keycode)) {
-            chosen.push_back({static_cast<KeyCode>(keycode)});
-        }
+    std::vector<std::uint8_t> empty;
+    for (int keycode = xkb->min_key_code; keycode <= xkb->max_key_code && keycode < 256;
+         ++keycode) {
+        if (!HasSymbols(xkb, keycode)) empty.push_back(static_cast<std::uint8_t>(keycode));
     }
-    spares_ = std::move(chosen);
+    pool_.Choose(empty, [xkb](std::uint8_t keycode) {
+        return static_cast<rinkabo::Keysym>(LentSymbol(xkb, keycode));
+    });
     WriteMarker();
 }
 
@@ -112,50 +89,17 @@ bool X11SpareKeys::GiveBackLeftovers(XkbDescPtr xkb) {
     return changed;
 }
 
-KeyCode X11SpareKeys::KeyFor(KeySym sym, Clock::time_point now,
-                             Clock::time_point handledBefore) const {
-    const Spare* oldest = nullptr;
-    for (const Spare& spare : spares_) {
-        if (spare.sym == sym) return spare.keycode;
-        if (oldest == nullptr || spare.lastUse < oldest->lastUse) oldest = &spare;
-    }
-    if (oldest == nullptr || now < lastChange_ + kChangeInterval) return 0;
-    if (oldest->sym != NoSymbol && oldest->lastUse >= handledBefore) return 0;
-    return oldest->keycode;
-}
-
 void X11SpareKeys::Lend(XkbDescPtr xkb, KeyCode keycode, KeySym sym, Clock::time_point now) {
-    for (Spare& spare : spares_) {
-        if (spare.keycode != keycode) continue;
-        if (spare.sym != sym) {
-            const bool wasEmpty = spare.sym == NoSymbol;
-            SetKey(xkb, keycode, sym);
-            spare.sym = sym;
-            lastChange_ = now;
-            if (wasEmpty) WriteMarker();
-        }
-        spare.lastUse = now;
-        return;
-    }
-}
-
-X11SpareKeys::Clock::time_point X11SpareKeys::GiveBackDue() const {
-    Clock::time_point lastUse{};
-    for (const Spare& spare : spares_) {
-        if (spare.sym != NoSymbol) lastUse = std::max(lastUse, spare.lastUse);
-    }
-    return lastUse == Clock::time_point{} ? lastUse : lastUse + kKeepAfterUse;
+    if (!pool_.Lend(keycode, static_cast<rinkabo::Keysym>(sym), now)) return;
+    SetKey(xkb, keycode, sym);
+    // The marker names every key lent: it changes when a key empty until now is lent.
+    if (pool_.LentKeys().size() != lentInMarker_) WriteMarker();
 }
 
 void X11SpareKeys::GiveBackAll(XkbDescPtr xkb) {
-    bool changed = false;
-    for (Spare& spare : spares_) {
-        if (spare.sym == NoSymbol) continue;
-        SetKey(xkb, spare.keycode, NoSymbol);
-        spare.sym = NoSymbol;
-        changed = true;
-    }
-    if (changed) WriteMarker();
+    const std::vector<std::uint8_t> lent = pool_.GiveBackAll();
+    for (std::uint8_t keycode : lent) SetKey(xkb, keycode, NoSymbol);
+    if (!lent.empty()) WriteMarker();
     XFlush(display_);
 }
 
@@ -190,9 +134,9 @@ void X11SpareKeys::WriteMarker() {
             pairs.insert(pairs.end(), {before[i], before[i + 1]});
         }
     }
-    for (const Spare& spare : spares_) {
-        if (spare.sym != NoSymbol) pairs.insert(pairs.end(), {self, long{spare.keycode}});
-    }
+    const std::vector<std::uint8_t> lent = pool_.LentKeys();
+    for (std::uint8_t keycode : lent) pairs.insert(pairs.end(), {self, long{keycode}});
+    lentInMarker_ = lent.size();
     const Window root = DefaultRootWindow(display_);
     if (pairs.empty()) {
         XDeleteProperty(display_, root, marker_);
