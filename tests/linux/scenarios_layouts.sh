@@ -34,7 +34,10 @@ scenario_layouts_a_layout_switched_while_running_keeps_its_keys() {
     setxkbmap jp || { fail "setxkbmap jp"; return; }
     local backslash yen
     backslash=$(key_names 97) yen=$(key_names 132)
-    [ -n "$backslash" ] && [ -n "$yen" ] || { fail "the jp layout gives 97 and 132 no symbols"; return; }
+    if [ -z "$backslash" ] || [ -z "$yen" ]; then
+        fail "the jp layout gives 97 and 132 no symbols"
+        return
+    fi
     press F9
     wait_for "the entry typed after the switch" "テスト ДА € é|" 5 target_text || return
     # The spare keys are given back a few seconds after the typing: the layout's keys stay.
