@@ -74,13 +74,18 @@ sys.stdout.write("".join(chr(0x4E00 + (i * 7) % distinct) + ("x" if i % 4 == 0 e
 }
 
 # SIGTERM, SIGHUP and SIGINT end the program as its menu's 終了 does: the list is saved and the
-# spare keys it lent for a typing are empty again.
+# spare keys it lent for a typing are empty again. Started with job control, as from a terminal,
+# so that SIGINT is not ignored from the start.
 scenario_layouts_kill_signals_end_the_program_as_its_menu_does() {
     local signal entry status
     entry=$(python3 -c 'import sys; sys.stdout.write("".join(chr(0x4E00 + i % 60) for i in range(30000)))')
     for signal in TERM HUP INT; do
         write_settings KeyPaste=120 PasteMode=0 TypeText=1 KeepList=1
-        start_rinkabo || return
+        set -m
+        start_rinkabo
+        status=$?
+        set +m
+        [ $status -eq 0 ] || return
         import_lines "$entry" || return
         xdotool key Escape
         start_target || return
@@ -98,6 +103,16 @@ scenario_layouts_kill_signals_end_the_program_as_its_menu_does() {
         [ -s "$(list_file)" ] || fail "no list saved on SIG$signal"
         stop_programs
     done
+    # Under nohup SIGHUP is ignored from the start, and stays so.
+    local program=$RINKABO
+    RINKABO=$(command -v nohup)
+    start_rinkabo "$program"
+    status=$?
+    RINKABO=$program
+    [ $status -eq 0 ] || return
+    kill -s HUP "$RINKABO_PID"
+    sleep 1
+    expect_eq "running on after SIGHUP under nohup" yes "$(kill -0 "$RINKABO_PID" 2>/dev/null && echo yes)"
 }
 
 # A program killed outright leaves its spare keys lent: the next start gives them back and

@@ -42,7 +42,14 @@ ExitSignals::ExitSignals(std::function<void()> exit) : exit_(std::move(exit)) {
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int signal : kExitSignals) sigaction(signal, &action, nullptr);
+    for (int signal : kExitSignals) {
+        // A signal ignored at the start stays ignored: SIGHUP under nohup, SIGINT in a
+        // background job.
+        struct sigaction before {};
+        if (sigaction(signal, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) continue;
+        sigaction(signal, &action, nullptr);
+        caught_.push_back(signal);
+    }
 }
 
 ExitSignals::~ExitSignals() {
@@ -50,7 +57,7 @@ ExitSignals::~ExitSignals() {
     struct sigaction action {};
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
-    for (int signal : kExitSignals) sigaction(signal, &action, nullptr);
+    for (int signal : caught_) sigaction(signal, &action, nullptr);
     notifier_.reset();
     const int write = writeEnd;
     writeEnd = -1;
