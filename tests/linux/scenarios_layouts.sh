@@ -55,20 +55,22 @@ scenario_layouts_caps_lock_leaves_accented_letters_as_they_are() {
     xdotool key Caps_Lock
 }
 
-# A target busy for 2 s at the first key: its keys and keymap changes wait in its queue, and
-# it reads the keymap only when it gets to them. One entry needs fewer characters than there
-# are spare keys, the other more, so that keys are lent again during the lag.
-scenario_layouts_a_target_that_lags_two_seconds_gets_a_long_entry_whole() {
-    local entry distinct
-    for distinct in 15 60; do
+# A target busy at the first key: its keys and keymap changes wait in its queue, and it reads
+# the keymap only when it gets to them. An entry with more characters than there are spare keys
+# lends keys again during a lag of 2 s; one with fewer types through keys that would be
+# emptied, after the keeping time of 5 s, before a target lagging 7 s reads them.
+scenario_layouts_a_target_that_lags_gets_a_long_entry_whole() {
+    local entry distinct lag distinct_lag
+    for distinct_lag in 60:2000 15:7000; do
+        distinct=${distinct_lag%:*} lag=${distinct_lag#*:}
         entry=$(python3 -c '
 import sys
 distinct = int(sys.argv[1])
 sys.stdout.write("".join(chr(0x4E00 + (i * 7) % distinct) + ("x" if i % 4 == 0 else "") for i in range(400)))' "$distinct")
         start_typing_with "$entry" || return
-        start_target 0 2000 || return
+        start_target 0 "$lag" || return
         press F9
-        wait_for "the long entry after the lag ($distinct characters)" "$entry|" 40 target_text || return
+        wait_for "the long entry after a lag of $lag ms" "$entry|" 40 target_text || return
         stop_programs
     done
 }
