@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "display_check.h"
+#include "exit_signals.h"
 #include "linux_app.h"
 
 int main(int argc, char* argv[]) {
@@ -23,6 +24,8 @@ int main(int argc, char* argv[]) {
         case InstanceChannel::Outcome::Refused:
             return 1;
     }
+    // Set before the keys are lent or held: a kill from then on still gives them back.
+    const ExitSignals exitSignals([&app] { app.Exit(); });
     if (!app.Start()) return 1;
     return QApplication::exec();
 }
