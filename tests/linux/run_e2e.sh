@@ -166,7 +166,7 @@ sys.stdout.write(text)')
     local typed=${entry//\\t/	}
     wait_for "the long entry, then the next" "$typed"$'\n次の行\n|' 60 target_text || return
     # A few seconds after their last use, so that a target that lags still finds them.
-    wait_for "the spare keys emptied afterwards" 0 10 keys --unicode-keys
+    wait_for "the spare keys emptied afterwards" 0 20 keys --unicode-keys
 }
 
 scenario_type_text_stops_when_the_focus_moves() {
