@@ -53,10 +53,23 @@ void KeyPoller::PollKeys() {
         }
     }
     if (acting_ || holds_ > 0 || waiting_.empty()) return;
+    // The first waiting actions act on this poll's keys.
+    ActOnWaiting(current_);
+}
+
+void KeyPoller::Request(ActionCode action) {
+    if (action < 0 || action >= kActionCount) return;
+    Fired fired{};
+    fired[static_cast<std::size_t>(action)] = true;
+    waiting_.push_back(fired);
+    if (acting_ || holds_ > 0) return;
+    ActOnWaiting(Sample());
+}
+
+void KeyPoller::ActOnWaiting(KeySnapshot held) {
     acting_ = true;
-    // The first waiting actions act on this poll's keys; each later one reads the modifiers
-    // anew, as the user may have let go of them during the earlier ones.
-    KeySnapshot held = current_;
+    // Each later action reads the modifiers anew, as the user may have let go of them during
+    // the earlier ones.
     for (bool first = true; !waiting_.empty(); first = false) {
         const Fired next = waiting_.front();
         waiting_.pop_front();
