@@ -455,6 +455,8 @@ scenario_keep_list_off_writes_nothing() {
 . "$here/scenarios_layout.sh"
 # shellcheck source-path=SCRIPTDIR
 . "$here/scenarios_channel.sh"
+# shellcheck source-path=SCRIPTDIR
+. "$here/scenarios_action.sh"
 
 # ---- runner --------------------------------------------------------------------------------
 

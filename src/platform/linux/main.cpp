@@ -1,11 +1,15 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <optional>
 
+#include "action_client.h"
 #include "display_check.h"
 #include "linux_app.h"
 
 int main(int argc, char* argv[]) {
+    // --action, --help, --version: handled before any display or toolkit is touched.
+    if (const std::optional<int> status = RunCommandLineClient(argc, argv)) return *status;
     if (const std::string why = WhyNoDisplay(); !why.empty()) {
         std::fprintf(stderr, "rinkabo: %s\n", why.c_str());
         return 1;
