@@ -140,12 +140,12 @@ TEST(EntryTyper, WhatIsPressedAgainFollowsWhatTheUserStillHolds) {
          {16},
          {"release 17", "release 16", "type U+0078", "press 16"}},
         {"all let go", {17, 16, 18}, {}, {"release 17", "release 16", "release 18", "type U+0078"}},
-        {"pressed only during the typing", {}, {17}, {"type U+0078"}},
     };
     for (const Case& c : cases) {
         // Long enough to need a tick, so that the hands can change before its end.
         TyperFixture f;
-        f.typer.Type(std::u16string(kTypingChunkEvents + 1, u'x'), Down(c.atPress));
+        f.held = Down(c.atPress);
+        f.typer.Type(std::u16string(kTypingChunkEvents + 1, u'x'), f.held);
         f.held = Down(c.atEnd);
         f.RunToEnd();
         std::vector<std::string> collapsed;  // one line for the run of x's
@@ -192,10 +192,11 @@ TEST(EntryTyper, AFocusMovedElsewhereEndsTheTypingAndDropsWhatIsQueued) {
     EXPECT_FALSE(typer.Busy());
     EXPECT_EQ(injector.events.size(), firstPiece + kTypingChunkEvents + 1);
 
-    // The next press types into the window that has the focus then.
+    // The next press types into the window that has the focus then, Ctrl still lifted.
     typer.Type(u"ab", KeySnapshot{});
-    EXPECT_EQ(Log(std::vector<KeyEvent>(injector.events.end() - 4, injector.events.end())),
-              (std::vector<std::string>{"type U+0061", "type U+0062", "press 13", "release 13"}));
+    EXPECT_EQ(Log(std::vector<KeyEvent>(injector.events.end() - 6, injector.events.end())),
+              (std::vector<std::string>{"release 17", "type U+0061", "type U+0062", "press 13",
+                                        "release 13", "press 17"}));
 }
 
 TEST(EntryTyper, TheEditorsLongestEntryIsTypedInPiecesInOrder) {
@@ -220,8 +221,10 @@ TEST(EntryTyper, TheEditorsLongestEntryIsTypedInPiecesInOrder) {
     }
     EXPECT_FALSE(f.typer.Busy());
     EXPECT_EQ(f.injector.events, expected);
-    EXPECT_EQ(ticks, static_cast<int>((expected.size() + kTypingChunkEvents - 1) /
-                                      kTypingChunkEvents));  // the pieces, then the pause
+    // Each piece as full as whole key presses allow: a Tab or an Enter that does not fit
+    // waits for the next piece.
+    EXPECT_LE(ticks, static_cast<int>((expected.size() + kTypingChunkEvents - 2) /
+                                      (kTypingChunkEvents - 1)));  // the pieces, then the pause
     // Every tick but the pause's comes after the short interval.
     EXPECT_EQ(std::set<int>(f.timer.arms.begin(), f.timer.arms.end() - 1),
               std::set<int>{kTypingChunkIntervalMs});
@@ -239,7 +242,8 @@ TEST(EntryTyper, AnInjectorThatCannotTypeYetIsAskedAgainAtTheNextTickAndNothingI
         --allowance;
         return true;
     };
-    f.typer.Type(u"ab日本cd語", Down({17}));
+    f.held = Down({17});
+    f.typer.Type(u"ab日本cd語", f.held);
     EXPECT_EQ(Log(f.injector.events),
               (std::vector<std::string>{"release 17", "type U+0061", "type U+0062"}));
     while (f.typer.Busy() && f.timer.armed >= 0) {
@@ -257,21 +261,22 @@ TEST(EntryTyper, PressesDuringATypingAreQueuedAndTypedAfterItWithTheirOwnText) {
     TyperFixture f;
     f.settings.PasteReturn = 1;
     const std::u16string first(250, u'1');
-    f.typer.Type(first, Down({17}));
-    f.typer.Type(u"two", Down({17}));
+    f.held = Down({17});
+    f.typer.Type(first, f.held);
+    f.typer.Type(u"two", f.held);
+    // Ctrl pressed after the press: lifted all the same, as it would reach the text.
     f.typer.Type(u"three", KeySnapshot{});
     EXPECT_EQ(f.typer.Queued(), 2u);
-    f.held = Down({17});
     f.RunToEnd();
     EXPECT_EQ(f.typer.Queued(), 0u);
 
     // Each typing complete, with its Enter and its modifiers, before the next begins.
     std::vector<std::string> expected = {"release 17"};
     for (int i = 0; i < 250; ++i) expected.push_back("type U+0031");
-    for (const char* k :
-         {"press 13", "release 13", "press 17", "release 17", "type U+0074", "type U+0077",
-          "type U+006F", "press 13", "release 13", "press 17", "type U+0074", "type U+0068",
-          "type U+0072", "type U+0065", "type U+0065", "press 13", "release 13"}) {
+    for (const char* k : {"press 13", "release 13", "press 17", "release 17", "type U+0074",
+                          "type U+0077", "type U+006F", "press 13", "release 13", "press 17",
+                          "release 17", "type U+0074", "type U+0068", "type U+0072", "type U+0065",
+                          "type U+0065", "press 13", "release 13", "press 17"}) {
         expected.push_back(k);
     }
     EXPECT_EQ(Log(f.injector.events), expected);

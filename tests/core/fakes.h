@@ -192,6 +192,58 @@ inline std::u32string TypedCharacters(const std::vector<KeyEvent>& events) {
     return typed;
 }
 
+// The keyboard as a target window sees it, modifiers by side: a generic modifier code acts on
+// the left key, as both platforms send it. The user's hands are Hold and LetGo; `typed` lists
+// each key press (not of a modifier) and character that arrives, with the modifiers down then:
+// "ctrl+86", "13", "shift+U+0061".
+class SidedKeyboard : public KeyInjector {
+  public:
+    std::vector<std::uint8_t> down;  // in the order pressed
+    std::vector<std::string> typed;
+    std::vector<KeyEvent> events;
+
+    void Hold(std::uint8_t key) { Press(key); }
+    void LetGo(std::uint8_t key) { Release(key); }
+    bool IsDown(std::uint8_t key) const {
+        return std::find(down.begin(), down.end(), key) != down.end();
+    }
+
+    void Send(const KeyEvent& event) override {
+        events.push_back(event);
+        if (event.character != 0) {
+            typed.push_back(Chord() + Describe(event).substr(5));
+        } else if (event.release) {
+            Release(AsPressed(event.key));
+        } else {
+            const std::uint8_t key = AsPressed(event.key);
+            if (!IsModifier(key)) typed.push_back(Chord() + std::to_string(key));
+            Press(key);
+        }
+    }
+    void Pause(int) override {}
+
+  private:
+    static std::uint8_t AsPressed(std::uint8_t key) {
+        if (key >= 16 && key <= 18)
+            return static_cast<std::uint8_t>(key == 16 ? 160 : key == 17 ? 162 : 164);
+        return key;
+    }
+    static bool IsModifier(std::uint8_t key) { return key >= 160 && key <= 165; }
+    void Press(std::uint8_t key) {
+        if (!IsDown(key)) down.push_back(key);
+    }
+    void Release(std::uint8_t key) {
+        down.erase(std::remove(down.begin(), down.end(), key), down.end());
+    }
+    std::string Chord() const {
+        std::string chord;
+        if (IsDown(162) || IsDown(163)) chord += "ctrl+";
+        if (IsDown(160) || IsDown(161)) chord += "shift+";
+        if (IsDown(164) || IsDown(165)) chord += "alt+";
+        return chord;
+    }
+};
+
 // A platform's one-shot timer as the typing arms it: `armed` holds the delay of the pending
 // call (none after a stop), `arms` every arming in order.
 struct OneShotTimer {

@@ -18,6 +18,9 @@ void SendKey(BYTE virtual_key, DWORD flags) {
     input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(virtual_key, MAPVK_VK_TO_VSC));
     input.ki.dwFlags = flags;
     switch (virtual_key) {
+        // The right-hand Ctrl and Alt: the system takes the side from this flag.
+        case VK_RCONTROL:
+        case VK_RMENU:
         case VK_INSERT:
         case VK_DELETE:
         case VK_HOME:

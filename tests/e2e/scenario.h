@@ -54,6 +54,12 @@ void TypeTextStopsWhenTheFocusMoves(const ScenarioContext& context);
 void TypeTextIntoASlowTarget(const ScenarioContext& context);
 void TypeTextLongEntryWhileAnswering(const ScenarioContext& context);
 
+// scenarios_modifiers.cpp
+void HeldModifierSidesWithCtrlV(const ScenarioContext& context);
+void HeldModifierSidesWithShiftInsert(const ScenarioContext& context);
+void HeldModifierSidesWithTyping(const ScenarioContext& context);
+void HeldModifierSecondPressDuringALongTyping(const ScenarioContext& context);
+
 // scenarios_tray.cpp
 void StartupShowsNoWindowAndEmptyTip(const ScenarioContext& context);
 void TipFollowsCurrentEntry(const ScenarioContext& context);

@@ -456,6 +456,8 @@ scenario_keep_list_off_writes_nothing() {
 # shellcheck source-path=SCRIPTDIR
 . "$here/scenarios_channel.sh"
 # shellcheck source-path=SCRIPTDIR
+. "$here/scenarios_modifiers.sh"
+# shellcheck source-path=SCRIPTDIR
 . "$here/scenarios_action.sh"
 
 # ---- runner --------------------------------------------------------------------------------

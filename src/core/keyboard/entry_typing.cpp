@@ -62,9 +62,7 @@ void EntryTyper::Type(const std::u16string& text, const KeySnapshot& held) {
     Job job;
     job.keys = TypedKeys(text);
     if (settings_.PasteReturn != 0) AppendKeyPress(job.keys, kVkReturn);
-    for (std::size_t i = 0; i < kLiftedModifiers.size(); ++i) {
-        job.lifted[i] = held.IsDown(kLiftedModifiers[i]);
-    }
+    job.held = held;
     queue_.push_back(std::move(job));
     if (!busy_) StartNext();
 }
@@ -76,10 +74,23 @@ void EntryTyper::StartNext() {
     busy_ = true;
     pausing_ = false;
     focusAtStart_ = focusedWindow_ ? focusedWindow_() : 0;
-    for (std::size_t i = 0; i < kLiftedModifiers.size(); ++i) {
-        if (current_.lifted[i]) injector_.Send({kLiftedModifiers[i], true});
-    }
+    // What the user holds now: a key let go of since the press is up already, one pressed since
+    // (to queue the next entry) would reach the text.
+    lifted_ = userHolds_ ? HeldModifierKeys(userHolds_) : HeldModifierKeys(current_.held);
+    for (std::uint8_t key : lifted_) injector_.Send({key, true});
     TypePiece();
+}
+
+bool EntryTyper::ModifierPressedMeanwhile() {
+    if (!userHolds_) return false;
+    // A lifted key the user has let go of is up and stays so; pressed anew, it is a new press.
+    lifted_.erase(std::remove_if(lifted_.begin(), lifted_.end(),
+                                 [this](std::uint8_t key) { return !userHolds_(key); }),
+                  lifted_.end());
+    for (std::uint8_t key : HeldModifierKeys(userHolds_)) {
+        if (std::find(lifted_.begin(), lifted_.end(), key) == lifted_.end()) return true;
+    }
+    return false;
 }
 
 bool EntryTyper::FocusMoved() const {
@@ -88,11 +99,31 @@ bool EntryTyper::FocusMoved() const {
     return now != 0 && now != focusAtStart_;
 }
 
+std::size_t EntryTyper::PairLength(std::size_t from) const {
+    // From a press to the event that leaves no key of it down: a character alone is one event.
+    std::vector<std::uint8_t> down;
+    std::size_t i = from;
+    do {
+        const KeyEvent& event = current_.keys[i++];
+        if (event.character != 0) continue;
+        const auto found = std::find(down.begin(), down.end(), event.key);
+        if (!event.release && found == down.end()) down.push_back(event.key);
+        if (event.release && found != down.end()) down.erase(found);
+    } while (!down.empty() && i < current_.keys.size());
+    return i - from;
+}
+
 void EntryTyper::TypePiece() {
-    const std::size_t end = std::min(current_.keys.size(), position_ + kTypingChunkEvents);
-    for (; position_ < end; ++position_) {
+    std::size_t sent = 0;
+    while (position_ < current_.keys.size()) {
+        // A press and its release never go out in different pieces: between two pieces a
+        // focus change, an exit or a change of the settings may end the typing, and no key of
+        // it may be left down then.
+        const std::size_t length = PairLength(position_);
+        if (sent > 0 && sent + length > kTypingChunkEvents) break;
         if (!injector_.CanSendNow(current_.keys[position_])) break;
-        injector_.Send(current_.keys[position_]);
+        for (std::size_t i = 0; i < length; ++i) injector_.Send(current_.keys[position_++]);
+        sent += length;
     }
     if (position_ < current_.keys.size()) {
         armTimer_(kTypingChunkIntervalMs);
@@ -103,11 +134,10 @@ void EntryTyper::TypePiece() {
 
 void EntryTyper::FinishJob() {
     // A modifier the user let go of meanwhile stays up: pressing it would leave it stuck.
-    for (std::size_t i = 0; i < kLiftedModifiers.size(); ++i) {
-        if (current_.lifted[i] && (!userHolds_ || userHolds_(kLiftedModifiers[i]))) {
-            injector_.Send({kLiftedModifiers[i], false});
-        }
+    for (std::uint8_t key : lifted_) {
+        if (!userHolds_ || userHolds_(key)) injector_.Send({key, false});
     }
+    lifted_.clear();
     pausing_ = true;
     armTimer_(kPastePauseMs);
 }
@@ -120,6 +150,11 @@ void EntryTyper::OnTimer() {
             queue_.clear();
             position_ = current_.keys.size();
             FinishJob();
+        } else if (ModifierPressedMeanwhile()) {
+            // Not lifted: the press is most likely the combination again, to queue the next
+            // entry, and lifting its modifier would hide it from the combination (on X11 the
+            // lift reads as the user's release). No key goes out until it is let go.
+            armTimer_(kTypingChunkIntervalMs);
         } else {
             TypePiece();
         }
@@ -135,6 +170,7 @@ void EntryTyper::Stop() {
     queue_.clear();
     current_ = Job{};
     position_ = 0;
+    lifted_.clear();
     busy_ = false;
     pausing_ = false;
     armTimer_(-1);

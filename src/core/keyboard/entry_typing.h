@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -32,19 +31,25 @@ std::u16string TextToType(const EntryList& list, const Settings& settings);
 
 // Types entries as keystrokes in place of the paste shortcut, a piece at each tick of a
 // platform timer, so that the program keeps answering while a long entry is typed. A typing
-// lifts the modifiers held at its press (Ctrl, Shift, Alt), types the text and, when
-// PasteReturn is not 0, Enter, presses again those lifted modifiers that the user still holds,
-// and pauses as a paste does. A press while a typing runs is queued with its own text and
-// typed after it, never interleaved. When the focus moves to another window during a typing,
-// the rest of it and the typings queued behind it are dropped: they were meant for the window
-// that had the focus at the press, not for whatever the user turned to.
+// lifts the modifier keys held at its press (Ctrl, Shift, Alt, each on the side the user holds
+// it), types the text and, when PasteReturn is not 0, Enter, presses again those lifted keys
+// that the user still holds, and pauses as a paste does. A modifier the user presses while a
+// typing runs (the combination pressed again to queue the next entry) holds the typing: no
+// piece goes out until it is let go, so it reaches none of the typed keys. A press while a typing
+// runs is queued with its own text and typed after it, never interleaved. When the focus moves to
+// another window during a typing, the rest of it and the typings queued behind it are dropped: they
+// were meant for the window that had the focus at the press, not for whatever the user turned to.
+//
+// A piece ends only between whole key presses (a key's press and its release go out in the
+// same piece), so that between two ticks no key of the typing is down, and a typing that ends
+// early (focus moved, Stop) leaves no key down in the window the user turns to.
 class EntryTyper {
   public:
     // Restarts the platform's one-shot timer to call OnTimer after `milliseconds`; a negative
     // value stops it.
     using ArmTimer = std::function<void(int milliseconds)>;
-    // Whether the user holds the modifier `virtualKey` (16, 17, 18) now, not counting the
-    // program's own key events.
+    // Whether the user holds the modifier key `virtualKey` now (by side, 160-165, or generic,
+    // 16-18), not counting the program's own key events.
     using UserHolds = std::function<bool(std::uint8_t virtualKey)>;
     // The window that has the keyboard focus, as a number that changes with it; 0 when it
     // cannot be told (nothing is then dropped).
@@ -53,11 +58,13 @@ class EntryTyper {
     EntryTyper(KeyInjector& injector, const Settings& settings, ArmTimer armTimer,
                UserHolds userHolds, FocusedWindow focusedWindow = nullptr);
 
-    // Types `text` with the modifiers held in `held` lifted around it: the first piece at
-    // once, or after the typings before it.
+    // Types `text` with the held modifiers lifted around it: the first piece at once, or after
+    // the typings before it. `held` is the keyboard at the press; it tells the held modifiers
+    // only when there is no UserHolds.
     void Type(const std::u16string& text, const KeySnapshot& held);
     void OnTimer();
-    // Ends at once: what is queued is dropped, and lifted modifiers stay up.
+    // Ends at once (the program exits, the settings changed): what is queued is dropped, and
+    // lifted modifiers stay up. No key of the typing is down between two ticks.
     void Stop();
 
     // A typing runs or its pause has not ended.
@@ -67,10 +74,12 @@ class EntryTyper {
   private:
     struct Job {
         std::vector<KeyEvent> keys;
-        std::array<bool, 3> lifted{};  // per kLiftedModifiers
+        KeySnapshot held;
     };
     void StartNext();
+    bool ModifierPressedMeanwhile();
     void TypePiece();
+    std::size_t PairLength(std::size_t from) const;
     void FinishJob();
     bool FocusMoved() const;
 
@@ -83,6 +92,8 @@ class EntryTyper {
     std::deque<Job> queue_;
     Job current_;
     std::size_t position_ = 0;
+    // Modifier keys the typing released while the user held them, in the order released.
+    std::vector<std::uint8_t> lifted_;
     bool busy_ = false;
     bool pausing_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "keyboard/modifier_keys.h"
 #include "keyboard/paste_keys.h"
 #include "keyboard/sampled_keys.h"
 #include "keyboard/trigger_detection.h"
@@ -34,6 +35,15 @@ void KeyPoller::PollKeys() {
     const SampledKeys keys = KeysToSample(settings_);
     current_ = KeySnapshot{};
     for (std::uint8_t code : keys) Read(code, current_);
+    // Which side of a held modifier is down, so that a paste or a typing lifts and presses again
+    // exactly the user's key. Read only while the modifier is down: an idle poll reads no more
+    // keys, and the held modifier's read has just refreshed a cached key state.
+    for (std::uint8_t generic : kLiftedModifiers) {
+        if (!current_.IsDown(generic)) continue;
+        for (std::uint8_t side : SidesOf(generic)) {
+            if (!keys.Contains(side)) Read(side, current_);
+        }
+    }
     // A key read for the first time without an announced change of the settings has no
     // previous state: it counts as unchanged, so it cannot fire before it has been seen up.
     for (std::uint8_t code : keys) {

@@ -2,15 +2,10 @@
 
 #include <cstddef>
 
+#include "keyboard/modifier_keys.h"
+
 namespace rinkabo {
 namespace {
-
-constexpr std::uint8_t kVkLeftShift = 160;
-constexpr std::uint8_t kVkRightShift = 161;
-constexpr std::uint8_t kVkLeftControl = 162;
-constexpr std::uint8_t kVkRightControl = 163;
-constexpr std::uint8_t kVkLeftMenu = 164;
-constexpr std::uint8_t kVkRightMenu = 165;
 
 struct Pair {
     Keysym keysym;

@@ -6,6 +6,7 @@
 
 #include "keyboard/key_io.h"
 #include "keyboard/key_snapshot.h"
+#include "keyboard/modifier_keys.h"
 #include "settings/settings.h"
 
 namespace rinkabo {
@@ -17,19 +18,22 @@ inline constexpr std::int32_t kShiftInsertMode = 1;
 
 inline constexpr std::uint8_t kVkReturn = 13;
 
-// The modifiers lifted around typed keys (the Enter of a paste, a typed entry), in this order,
-// and pressed again in the same order.
-inline constexpr std::array<std::uint8_t, 3> kLiftedModifiers = {kVkControl, kVkShift, kVkMenu};
-
 // Appends a press of `key` and its release.
 void AppendKeyPress(std::vector<KeyEvent>& events, std::uint8_t key);
 
-// Enter alone, with the modifiers held in `snapshot` lifted around it.
+// Releases `keys`, or presses them again, in their order.
+void AppendLift(std::vector<KeyEvent>& events, const std::vector<std::uint8_t>& keys);
+void AppendRestore(std::vector<KeyEvent>& events, const std::vector<std::uint8_t>& keys);
+
+// Enter alone, with the modifier keys held in `snapshot` lifted around it.
 std::vector<KeyEvent> EnterKeySequence(const KeySnapshot& snapshot);
 
 // The key events that type the paste shortcut (Ctrl+V for PasteMode 0, Shift+Insert for 1,
 // nothing otherwise) and, when PasteReturn is not 0, Enter with the held modifiers lifted
-// around it. Modifiers held in `snapshot` are neither pressed nor released by the shortcut.
+// around it. The shortcut's own modifier, when the user holds it on either side, is left
+// alone (pressing or releasing it would fight the user's key); the other held modifier keys are
+// lifted around the shortcut, so that the target gets exactly Ctrl+V or Shift+Insert. Lifted
+// keys are the very keys `snapshot` shows down, left or right, and only they are pressed again.
 std::vector<KeyEvent> PasteKeySequence(const KeySnapshot& snapshot, std::int32_t pasteMode,
                                        std::int32_t pasteReturn);
 

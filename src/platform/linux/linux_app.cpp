@@ -225,6 +225,8 @@ void LinuxApp::ShowKeySettings() {
     ShowKeySettingsDialog(
         settings_,
         [this] {
+            // A typing in progress ends here, between two pieces, with no key of it down.
+            typer_.Stop();
             SaveSettings();
             keeper_.SettingsChanged();
         },

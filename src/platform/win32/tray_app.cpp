@@ -119,6 +119,9 @@ void TrayApp::ShowKeySettings() {
     // may also be under its clear question, which keeps it disabled until answered.
     editor_.BeginModal();
     ShowKeySettingsDialog(instance_, window_, settings_, [this] {
+        // A typing in progress ends here, between two pieces, with no key of it down.
+        typer_.Stop();
+        modifierWatch_.Stop();
         poller_.SettingsChanged();
         SaveSettings();
         keeper_.SettingsChanged();

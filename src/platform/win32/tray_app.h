@@ -118,7 +118,10 @@ class TrayApp : public rinkabo::WindowServices {
                                    [this] { PostMessageW(window_, kKeepFlushMessage, 0, 0); }}};
     rinkabo::TipRefresher tips_{list_, trayIcon_};
     rinkabo::TrayController tray_{*this};
-    Win32KeySampler sampler_;
+    // The modifiers a typing keeps from the system count as held for the combinations.
+    Win32KeySampler sampler_{[this](std::uint8_t code) {
+        return modifierWatch_.Watching() && modifierWatch_.Holds(code);
+    }};
     Win32KeyInjector injector_;
     rinkabo::KeyPoller poller_{settings_,
                                sampler_,

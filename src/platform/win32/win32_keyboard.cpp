@@ -2,12 +2,22 @@
 
 #include <windows.h>
 
+#include <vector>
+
+#include "win32_key_input.h"
+
 std::int16_t Win32KeySampler::KeyState(std::uint8_t code) {
-    return GetAsyncKeyState(code);
+    const SHORT state = GetAsyncKeyState(code);
+    if (heldBeyondKeyState_ && heldBeyondKeyState_(code)) {
+        return static_cast<std::int16_t>(state | static_cast<SHORT>(0x8000));
+    }
+    return state;
 }
 
 void Win32KeyInjector::Send(const rinkabo::KeyEvent& event) {
-    keybd_event(event.key, 0, event.release ? KEYEVENTF_KEYUP : 0, 0);
+    std::vector<INPUT> inputs;
+    AppendVirtualKey(inputs, event.key, event.release);
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
 void Win32KeyInjector::Pause(int milliseconds) {

@@ -1,15 +1,25 @@
 #pragma once
 
+#include <functional>
+#include <utility>
+
 #include "keyboard/key_io.h"
 
-// The asynchronous key state of one virtual key.
+// The asynchronous key state of one virtual key, and keys the user holds that the system does
+// not show down (`heldBeyondKeyState`: modifiers a typing keeps from the system).
 class Win32KeySampler : public rinkabo::KeySampler {
   public:
+    explicit Win32KeySampler(std::function<bool(std::uint8_t code)> heldBeyondKeyState)
+        : heldBeyondKeyState_(std::move(heldBeyondKeyState)) {}
     std::int16_t KeyState(std::uint8_t code) override;
+
+  private:
+    std::function<bool(std::uint8_t code)> heldBeyondKeyState_;
 };
 
-// Key events into the system's input, delivered to the window with the keyboard focus.
-// Runs on the user-interface thread, inside a poll.
+// Key events into the system's input, delivered to the window with the keyboard focus, each
+// as the very key it names (win32_key_input.h). Runs on the user-interface thread, inside a
+// poll.
 class Win32KeyInjector : public rinkabo::KeyInjector {
   public:
     void Send(const rinkabo::KeyEvent& event) override;

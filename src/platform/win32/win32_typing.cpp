@@ -2,26 +2,24 @@
 
 #include <vector>
 
+#include "win32_key_input.h"
+
 namespace {
 
 // The sided modifiers' state, as the hook last saw the user's keys: one process-wide hook.
 std::array<bool, 256> g_held{};
+// Held keys whose press the hook kept from the system and nobody has pressed since.
+std::array<bool, 256> g_keptBack{};
 constexpr std::array<BYTE, 6> kSidedModifiers = {VK_LSHIFT,   VK_RSHIFT, VK_LCONTROL,
                                                  VK_RCONTROL, VK_LMENU,  VK_RMENU};
 
-INPUT KeyInput(WORD virtualKey, WORD scan, DWORD flags) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = virtualKey;
-    input.ki.wScan = scan;
-    input.ki.dwFlags = flags;
-    input.ki.dwExtraInfo = Win32TypingInjector::kOwnInput;
-    return input;
+bool IsSidedModifier(DWORD virtualKey) {
+    return virtualKey >= VK_LSHIFT && virtualKey <= VK_RMENU;
 }
 
 void AddUnit(std::vector<INPUT>& inputs, wchar_t unit) {
-    inputs.push_back(KeyInput(0, static_cast<WORD>(unit), KEYEVENTF_UNICODE));
-    inputs.push_back(KeyInput(0, static_cast<WORD>(unit), KEYEVENTF_UNICODE | KEYEVENTF_KEYUP));
+    inputs.push_back(UnicodeUnitInput(unit, false));
+    inputs.push_back(UnicodeUnitInput(unit, true));
 }
 
 }  // namespace
@@ -37,7 +35,7 @@ void Win32TypingInjector::Send(const rinkabo::KeyEvent& event) {
             AddUnit(inputs, static_cast<wchar_t>(c));
         }
     } else {
-        inputs.push_back(KeyInput(event.key, 0, event.release ? KEYEVENTF_KEYUP : 0));
+        AppendVirtualKey(inputs, event.key, event.release);
     }
     // One call, so that no other input comes between the two units of a pair.
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
@@ -53,6 +51,14 @@ void HeldModifierWatch::Stop() {
     if (hook_ == nullptr) return;
     UnhookWindowsHookEx(hook_);
     hook_ = nullptr;
+    // A key pressed at the end of a typing, kept back and not given back by it: down now, as
+    // the user holds it, or the combination it belongs to would never be seen.
+    std::vector<INPUT> inputs;
+    for (BYTE key : kSidedModifiers) {
+        if (g_held[key] && g_keptBack[key]) AppendVirtualKey(inputs, key, false);
+        g_keptBack[key] = false;
+    }
+    if (!inputs.empty()) SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
 bool HeldModifierWatch::Holds(BYTE virtualKey) const {
@@ -64,20 +70,34 @@ bool HeldModifierWatch::Holds(BYTE virtualKey) const {
         case VK_MENU:
             return g_held[VK_LMENU] || g_held[VK_RMENU];
         default:
-            return false;
+            return IsSidedModifier(virtualKey) && g_held[virtualKey];
     }
 }
 
 LRESULT CALLBACK HeldModifierWatch::HookProc(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HC_ACTION) {
         const auto* key = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
-        if (key->dwExtraInfo != Win32TypingInjector::kOwnInput) {
-            // A generic code from an injector counts as the left key.
+        if (key->dwExtraInfo == kOwnInput) {
+            // The typing gave the key back.
+            if (IsSidedModifier(key->vkCode) && (key->flags & LLKHF_UP) == 0) {
+                g_keptBack[key->vkCode] = false;
+            }
+        } else {
+            // A generic code from an injector names its side by the scan code and the
+            // extended-key flag, as the system reads it.
             DWORD vk = key->vkCode;
-            if (vk == VK_SHIFT) vk = VK_LSHIFT;
-            if (vk == VK_CONTROL) vk = VK_LCONTROL;
-            if (vk == VK_MENU) vk = VK_LMENU;
-            if (vk < g_held.size()) g_held[vk] = (key->flags & LLKHF_UP) == 0;
+            const bool extended = (key->flags & LLKHF_EXTENDED) != 0;
+            if (vk == VK_SHIFT) vk = key->scanCode == 0x36 ? VK_RSHIFT : VK_LSHIFT;
+            if (vk == VK_CONTROL) vk = extended ? VK_RCONTROL : VK_LCONTROL;
+            if (vk == VK_MENU) vk = extended ? VK_RMENU : VK_LMENU;
+            if (IsSidedModifier(vk)) {
+                const bool down = (key->flags & LLKHF_UP) == 0;
+                g_held[vk] = down;
+                g_keptBack[vk] = down;
+                // Kept from the system (a press, or the key repeating): a release passes, so
+                // that a key the typing gave back goes up with the user's.
+                if (down) return 1;
+            }
         }
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);

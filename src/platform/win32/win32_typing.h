@@ -11,8 +11,6 @@
 // carries kOwnInput, so that the modifier watch below can tell them from the user's keys.
 class Win32TypingInjector : public rinkabo::KeyInjector {
   public:
-    static constexpr ULONG_PTR kOwnInput = 0x52696E6B;  // "Rink"
-
     void Send(const rinkabo::KeyEvent& event) override;
     // Not used by the typing, which paces itself with a timer.
     void Pause(int milliseconds) override { Sleep(static_cast<DWORD>(milliseconds)); }
@@ -21,6 +19,13 @@ class Win32TypingInjector : public rinkabo::KeyInjector {
 // Which of Ctrl, Shift and Alt the user holds while a typing runs, from a low-level keyboard
 // hook that sees every key before it takes effect and skips the typing's own events. The key
 // state cannot say it: the typing's own release makes a held key read as up.
+//
+// While it watches, the user's presses of these keys are also kept from the system: a target
+// reads the modifiers as they are when it handles a key, not as they were when the key was
+// sent, so a Ctrl that took effect would reach every typed key still waiting in its queue (the
+// typing runs far ahead of a slow target), and a held key's repeats would press it again after
+// the typing lifted it. The typing gives a key back at its end if the user still holds it, and
+// the poll counts it as held meanwhile (Holds), so a combination pressed during a typing fires.
 class HeldModifierWatch {
   public:
     HeldModifierWatch() = default;
@@ -30,8 +35,11 @@ class HeldModifierWatch {
 
     // Starts watching from the key state now; does nothing when already watching.
     void Start();
+    // Ends the watch; a key whose press it kept back and that the user still holds is pressed.
     void Stop();
-    // The user holds the generic modifier `virtualKey` (16, 17 or 18), on either side.
+    bool Watching() const { return hook_ != nullptr; }
+    // The user holds the modifier `virtualKey`: a side (160-165), or a generic code (16, 17,
+    // 18) on either side.
     bool Holds(BYTE virtualKey) const;
 
   private:

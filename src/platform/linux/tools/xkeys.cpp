@@ -1,6 +1,7 @@
 // Presses and releases keys through XTest, one key at a time, for the end-to-end tests.
 // Arguments, in order: +Name presses the key of keysym Name, -Name releases it, a number waits
 // that many milliseconds. xdotool presses both Ctrl keys for Control_R; this presses one.
+// With the single argument --down it prints the keys down now, one keysym name a line.
 // With the single argument --unicode-keys it prints how many keys carry a Unicode keysym.
 // With the single argument --tray-owned it only tells, by its status, whether a tray host owns
 // the system tray selection of screen 0 (0 when it does).
@@ -52,6 +53,27 @@ int main(int argc, char* argv[]) {
         }
         if (syms != nullptr) XFree(syms);
         std::printf("%d\n", count);
+        XCloseDisplay(display);
+        return 0;
+    }
+    if (argc == 2 && std::string(argv[1]) == "--down") {
+        // The keys the X server holds down now, one keysym name a line.
+        char keymap[32] = {};
+        XQueryKeymap(display, keymap);
+        for (int keycode = 8; keycode < 256; ++keycode) {
+            if ((keymap[keycode / 8] & (1 << (keycode % 8))) == 0) continue;
+            int perKeycode = 0;
+            KeySym* syms =
+                XGetKeyboardMapping(display, static_cast<KeyCode>(keycode), 1, &perKeycode);
+            const char* name =
+                syms != nullptr && perKeycode > 0 ? XKeysymToString(syms[0]) : nullptr;
+            if (name != nullptr) {
+                std::printf("%s\n", name);
+            } else {
+                std::printf("keycode %d\n", keycode);
+            }
+            if (syms != nullptr) XFree(syms);
+        }
         XCloseDisplay(display);
         return 0;
     }
