@@ -26,24 +26,24 @@ void KeyPoller::Read(std::uint8_t code, KeySnapshot& into) {
 }
 
 KeySnapshot KeyPoller::Sample() {
+    const SampledKeys keys = KeysToSample(settings_);
     KeySnapshot snapshot{};
-    for (std::uint8_t code : KeysToSample(settings_)) Read(code, snapshot);
+    for (std::uint8_t code : keys) Read(code, snapshot);
+    // Which side of a held modifier is down, so that a paste or a typing lifts and presses again
+    // exactly the user's key. Read only while the modifier is down: an idle poll reads no more
+    // keys, and the held modifier's read has just refreshed a cached key state.
+    for (std::uint8_t generic : kLiftedModifiers) {
+        if (!snapshot.IsDown(generic)) continue;
+        for (std::uint8_t side : SidesOf(generic)) {
+            if (!keys.Contains(side)) Read(side, snapshot);
+        }
+    }
     return snapshot;
 }
 
 void KeyPoller::PollKeys() {
     const SampledKeys keys = KeysToSample(settings_);
-    current_ = KeySnapshot{};
-    for (std::uint8_t code : keys) Read(code, current_);
-    // Which side of a held modifier is down, so that a paste or a typing lifts and presses again
-    // exactly the user's key. Read only while the modifier is down: an idle poll reads no more
-    // keys, and the held modifier's read has just refreshed a cached key state.
-    for (std::uint8_t generic : kLiftedModifiers) {
-        if (!current_.IsDown(generic)) continue;
-        for (std::uint8_t side : SidesOf(generic)) {
-            if (!keys.Contains(side)) Read(side, current_);
-        }
-    }
+    current_ = Sample();
     // A key read for the first time without an announced change of the settings has no
     // previous state: it counts as unchanged, so it cannot fire before it has been seen up.
     for (std::uint8_t code : keys) {

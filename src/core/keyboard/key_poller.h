@@ -68,7 +68,7 @@ class KeyPoller {
   private:
     using Fired = std::array<bool, kActionCount>;
     void Read(std::uint8_t code, KeySnapshot& into);
-    // The keys that matter, as they are now.
+    // The keys that matter, as they are now, with the sides of the held modifiers.
     KeySnapshot Sample();
     // Acts on everything waiting, the first with `held` as the keys held.
     void ActOnWaiting(KeySnapshot held);
