@@ -10,11 +10,13 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "channel_socket.h"
 #include "private_runtime_folder.h"
 #include "settings/settings_location.h"
 #include "text/utf.h"
+#include "tray/command_line.h"
 #include "tray/single_instance.h"
 
 #ifndef RINKABO_VERSION
@@ -26,23 +28,9 @@ namespace {
 // How long the client looks for a copy that holds the lock but does not listen yet.
 constexpr int kStartingCopyTimeoutMs = 3000;
 
-constexpr char kUsage[] =
-    "使い方: rinkabo [ファイル...]\n"
-    "        rinkabo --action back|again|next|paste\n"
-    "        rinkabo --help | --version\n"
-    "\n"
-    "--action は同じ設定ファイルで動いている Rinkabo に操作を渡して、すぐに終わります:\n"
-    "  back   前の行をコピー\n"
-    "  again  現在行をコピー\n"
-    "  next   次の行をコピー\n"
-    "  paste  貼り付け処理（貼り付けて次の行へ）\n"
-    "デスクトップのキーボード設定で、キーにこのコマンドを割り当てられます。\n"
-    "終了コード: 0 渡した、1 動いている Rinkabo がない、2 使い方の誤り。\n";
-
-int Usage(const char* fault) {
-    if (fault != nullptr) std::fprintf(stderr, "rinkabo: %s\n\n", fault);
-    std::fputs(kUsage, stderr);
-    return 2;
+void PrintUsage(FILE* stream, const std::string& fault) {
+    if (!fault.empty()) std::fprintf(stream, "rinkabo: %s\n\n", fault.c_str());
+    std::fputs(rinkabo::kCommandLineUsage, stream);
 }
 
 // The folder of the executable, as Qt's applicationDirPath gives it: the target of
@@ -105,7 +93,7 @@ int HandAction(rinkabo::ActionCode action) {
     if (folder.fault != FolderFault::None) {
         std::fprintf(stderr, "rinkabo: 二重起動を防ぐためのフォルダー %s を使えません（%s）。\n",
                      folder.path.c_str(), FolderFaultText(folder.fault, folder.error).c_str());
-        return 1;
+        return rinkabo::kNoRunningCopy;
     }
     const std::string socketPath = ChannelSocketPath(folder.path, settingsPath);
     const std::string lockPath = socketPath + ".lock";
@@ -114,61 +102,52 @@ int HandAction(rinkabo::ActionCode action) {
         kStartingCopyTimeoutMs, [&lockPath] { return CopyHoldsLock(lockPath); });
     switch (outcome) {
         case HandOver::Delivered:
-            return 0;
+            return rinkabo::kActionHandedOver;
         case HandOver::NotRunning:
             std::fprintf(stderr,
                          "rinkabo: 設定ファイル %s で動いている Rinkabo がありません。"
                          "先に Rinkabo を起動してください。\n",
                          settingsText.c_str());
-            return 1;
+            return rinkabo::kNoRunningCopy;
         case HandOver::ForeignSocketFile:
             std::fprintf(stderr,
                          "rinkabo: 二重起動を防ぐためのソケット %s はほかのユーザーのものか、"
                          "ソケットではありません。操作は渡していません。\n",
                          socketPath.c_str());
-            return 1;
+            return rinkabo::kNoRunningCopy;
         case HandOver::ForeignListener:
             std::fprintf(stderr,
                          "rinkabo: %s で待っているのはほかのユーザーのプログラムです。"
                          "操作は渡していません。\n",
                          socketPath.c_str());
-            return 1;
+            return rinkabo::kNoRunningCopy;
         case HandOver::NoAnswer:
             break;
     }
     std::fprintf(stderr, "rinkabo: 設定ファイル %s で動いている Rinkabo が応答しませんでした。\n",
                  settingsText.c_str());
-    return 1;
+    return rinkabo::kNoRunningCopy;
 }
 
 }  // namespace
 
 std::optional<int> RunCommandLineClient(int argc, char* argv[]) {
-    bool anyOption = false;
-    for (int i = 1; i < argc; ++i)
-        anyOption = anyOption || std::string_view(argv[i]).rfind("--", 0) == 0;
-    if (!anyOption) return std::nullopt;
-
-    const std::string_view first = argv[1];
-    if (argc == 2 && first == "--help") {
-        std::fputs(kUsage, stdout);
-        return 0;
+    const rinkabo::CommandLine line =
+        rinkabo::ParseCommandLine(std::vector<std::string_view>(argv + 1, argv + argc));
+    switch (line.kind) {
+        case rinkabo::CommandLine::Kind::Start:
+            return std::nullopt;
+        case rinkabo::CommandLine::Kind::Help:
+            PrintUsage(stdout, {});
+            return 0;
+        case rinkabo::CommandLine::Kind::Version:
+            std::printf("rinkabo %s\n", RINKABO_VERSION);
+            return 0;
+        case rinkabo::CommandLine::Kind::Mistake:
+            PrintUsage(stderr, line.fault);
+            return rinkabo::kUsageMistake;
+        case rinkabo::CommandLine::Kind::Action:
+            break;
     }
-    if (argc == 2 && first == "--version") {
-        std::printf("rinkabo %s\n", RINKABO_VERSION);
-        return 0;
-    }
-    std::string_view name;
-    if (argc == 3 && first == "--action") {
-        name = argv[2];
-    } else if (argc == 2 && first.rfind("--action=", 0) == 0) {
-        name = first.substr(9);
-    } else {
-        return Usage(first == "--action" || first.rfind("--action=", 0) == 0
-                         ? "--action には操作の名前をひとつだけ指定してください。"
-                         : "知らないオプションです。");
-    }
-    const std::optional<rinkabo::ActionCode> action = rinkabo::ActionNamed(name);
-    if (!action) return Usage("知らない操作です（back, again, next, paste のどれか）。");
-    return HandAction(*action);
+    return HandAction(line.action);
 }
