@@ -1,15 +1,13 @@
 #include <QApplication>
 
 #include <cstdio>
-#include <optional>
 
-#include "action_client.h"
 #include "display_check.h"
 #include "linux_app.h"
 
-int main(int argc, char* argv[]) {
-    // --action, --help, --version: handled before any display or toolkit is touched.
-    if (const std::optional<int> status = RunCommandLineClient(argc, argv)) return *status;
+// The program as the small `rinkabo` executable starts it (launcher/main.cpp), which answers
+// the command-line actions itself without loading this library and Qt.
+extern "C" __attribute__((visibility("default"))) int RinkaboAppMain(int argc, char* argv[]) {
     if (const std::string why = WhyNoDisplay(); !why.empty()) {
         std::fprintf(stderr, "rinkabo: %s\n", why.c_str());
         return 1;
