@@ -81,3 +81,34 @@ scenario_action_help_version_and_mistakes_exit_with_their_status() {
     case $ACTION_OUT in *"--action back|again|next|paste"*) ;; *) fail "help: '$ACTION_OUT'"; return 1 ;; esac
     expect_eq "windows of the program" "" "$(xdotool search --class rinkabo 2>/dev/null)"
 }
+
+# The client finds the channel as the program does and hands nothing to another user: a folder,
+# socket or listener of another user in the shared temporary folder ends it with status 1 and
+# says why, with no byte sent (the squats of scenarios_channel.sh).
+scenario_action_refuses_a_folder_socket_or_listener_of_another_user() {
+    channel_shared_tmp
+    learn_channel_names "$CHANNEL_FOLDER" || return
+    local squat words
+    for squat in folder_of_another_user folder_open_to_others folder_as_a_link \
+        socket_of_another_user socket_of_another_user_behind_a_held_lock listener_of_another_user; do
+        echo "    $squat"
+        rm -rf "$CHANNEL_FOLDER" "$CHANNEL_TMP/elsewhere"
+        CHANNEL_LISTENER= CHANNEL_HOLDER= CHANNEL_RECEIVED=
+        "squat_$squat" || { fail "$squat: could not be set up"; continue; }
+        case $squat in
+            folder_*) words="二重起動を防ぐためのフォルダー $CHANNEL_FOLDER を使えません" ;;
+            socket_*) words="二重起動を防ぐためのソケット $CHANNEL_SOCKET はほかのユーザーのもの" ;;
+            *) words="$CHANNEL_SOCKET で待っているのはほかのユーザーのプログラムです" ;;
+        esac
+        ACTION_ERR=$(env -u XDG_RUNTIME_DIR TMPDIR="$CHANNEL_TMP" "$RINKABO" --action next 2>&1 >/dev/null)
+        ACTION_STATUS=$?
+        expect_eq "$squat: status" 1 "$ACTION_STATUS"
+        case $ACTION_ERR in *"$words"*) ;; *) fail "$squat: said [$ACTION_ERR]" ;; esac
+        if [ -n "$CHANNEL_RECEIVED" ]; then
+            expect_eq "$squat: bytes sent to the listener" 0 \
+                "$(awk 'NR > 1 { sum += $1 } END { print sum + 0 }' "$CHANNEL_RECEIVED")"
+        fi
+        local pid
+        for pid in $CHANNEL_LISTENER $CHANNEL_HOLDER; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
+    done
+}
