@@ -81,6 +81,7 @@ void TwoStartsAtOnceLeaveOneCopy(const ScenarioContext& context);
 void CopiesInOtherFoldersAreIndependent(const ScenarioContext& context);
 void HandOverIsTakenOnlyFromAnotherProcessOfThisUser(const ScenarioContext& context);
 void ActionNextBackAndAgainStepAndCopy(const ScenarioContext& context);
+void ActionPasteWhileCtrlAndAltAreHeld(const ScenarioContext& context);
 void ActionWithoutARunningCopyFailsAndShowsNothing(const ScenarioContext& context);
 
 // scenarios_settings.cpp

@@ -72,6 +72,7 @@ const std::vector<Scenario>& AllScenarios() {
         {"hand_over_is_taken_only_from_another_process_of_this_user",
          HandOverIsTakenOnlyFromAnotherProcessOfThisUser},
         {"action_next_back_and_again_step_and_copy", ActionNextBackAndAgainStepAndCopy},
+        {"action_paste_while_ctrl_and_alt_are_held", ActionPasteWhileCtrlAndAltAreHeld},
         {"action_without_a_running_copy_fails_and_shows_nothing",
          ActionWithoutARunningCopyFailsAndShowsNothing},
         {"western_code_page_tip_reads_right", WesternCodePageTipReadsRight},

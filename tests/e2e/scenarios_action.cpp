@@ -6,6 +6,8 @@
 
 #include "check.h"
 #include "clipboard.h"
+#include "input.h"
+#include "key_log_target.h"
 #include "process.h"
 #include "rinkabo_ids.h"
 #include "scenario.h"
@@ -31,6 +33,21 @@ DWORD RunClient(const std::wstring& folder, const std::wstring& arguments) {
 
 size_t TrayWindowCount() {
     return TopLevelWindows(0, ids::kTrayClass, nullptr, false).size();
+}
+
+// The first key down in the system's state, 0 when every key is up within a generous wait.
+int KeyStillDown() {
+    int down = 0;
+    WaitUntil(
+        [&] {
+            for (down = VK_BACK; down < 256; ++down) {
+                if (GetAsyncKeyState(down) < 0) return false;
+            }
+            down = 0;
+            return true;
+        },
+        1500);
+    return down;
 }
 
 }  // namespace
@@ -62,6 +79,38 @@ void ActionNextBackAndAgainStepAndCopy(const ScenarioContext& context) {
     RequireInt(static_cast<long long>(TrayIcons().size()), static_cast<long long>(icons.size()),
                "tray icons after the actions");
     Require(app.process().Running(), "the running copy ended");
+}
+
+// A shortcut such as Ctrl+Alt+V runs the command while its keys are held: the target gets
+// Ctrl+V and Enter, neither Alt with them nor Ctrl with the Enter, and nothing stays down.
+void ActionPasteWhileCtrlAndAltAreHeld(const ScenarioContext& context) {
+    RinkaboApp app(context.rinkabo_exe, context.name);
+    Settings settings;
+    settings.paste_mode = 0;
+    settings.paste_return = 1;
+    app.WriteSettings(settings);
+    app.Start();
+    app.Import(Lines({L"abc 123", L"xyz 456"}));
+    WaitForClipboard(L"abc 123", "after the import");
+    KeyLogTarget target(app.folder() + L"\\keys.log");
+    target.Focus();
+    SettleAfterFocusChange();
+
+    KeyDown(VK_LCONTROL);
+    KeyDown(VK_LMENU);
+    Sleep(60);
+    const DWORD status = RunClient(app.folder(), L"--action paste");
+    target.WaitForText(L"abc 123\r\n", "the target's text with Ctrl and Alt held");
+    KeyUp(VK_LMENU);
+    KeyUp(VK_LCONTROL);
+    RequireInt(status, 0, "exit code of --action paste");
+    const std::vector<std::string> presses = target.Presses();
+    std::string joined;
+    for (const std::string& press : presses) joined += press + " ";
+    Require(presses.size() >= 2 && presses[0] == "ctrl+86" && presses[1] == "13",
+            "the target's first presses were not exactly Ctrl+V and Enter: " + joined);
+    RequireInt(KeyStillDown(), 0, "a key still down after the user let go");
+    WaitForClipboard(L"xyz 456", "the next entry after the paste");
 }
 
 void ActionWithoutARunningCopyFailsAndShowsNothing(const ScenarioContext& context) {
