@@ -15,7 +15,7 @@ windows_pkgs=(mingw-w64 wine wine64 xvfb xdotool xclip x11-utils imagemagick
 # the .deb with its dependencies worked out and checked (dpkg-dev, file, desktop-file-utils,
 # librsvg2-bin to render the scalable icon).
 linux_pkgs=(cmake make g++ pkg-config qt6-base-dev qt6-qpa-plugins qt6-translations-l10n
-            libx11-dev libxi-dev libxtst-dev libxfixes-dev libxcb1-dev xvfb trayer xdotool xclip x11-utils
+            libx11-dev libxi-dev libxtst-dev libxfixes-dev libxcb1-dev xvfb trayer xdotool xclip x11-utils x11-xkb-utils
             imagemagick fonts-motoya-l-cedar xterm dbus-daemon python3-dbus python3-gi libglib2.0-bin
             python3 dpkg-dev file desktop-file-utils librsvg2-bin)
 # The Wayland parts (wayland-client, wayland-scanner, xkbcommon) and what their end-to-end tests

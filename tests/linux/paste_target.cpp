@@ -1,6 +1,8 @@
 // A Qt text box that the end-to-end tests paste into. Its text goes to the file named by the
 // first argument on every change. With a second argument N it takes a paste key N ms late: a
-// slow target that reads the clipboard long after the keys.
+// slow target that reads the clipboard long after the keys. With a third argument L it is busy
+// for L ms at its first key press: a lagging target that handles every key after it late,
+// reading the keymap only then.
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
@@ -13,10 +15,14 @@ namespace {
 
 class SlowTarget : public QPlainTextEdit {
   public:
-    explicit SlowTarget(int delayMs) : delayMs_(delayMs) {}
+    SlowTarget(int delayMs, int lagMs) : delayMs_(delayMs), lagMs_(lagMs) {}
 
   protected:
     void keyPressEvent(QKeyEvent* event) override {
+        if (lagMs_ > 0) {
+            QThread::msleep(static_cast<unsigned long>(lagMs_));
+            lagMs_ = 0;
+        }
         if (delayMs_ > 0 && event->matches(QKeySequence::Paste)) {
             QThread::msleep(static_cast<unsigned long>(delayMs_));
         }
@@ -25,6 +31,7 @@ class SlowTarget : public QPlainTextEdit {
 
   private:
     int delayMs_;
+    int lagMs_;
 };
 
 }  // namespace
@@ -33,7 +40,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     if (argc < 2) return 2;
     const QString output = QString::fromLocal8Bit(argv[1]);
-    SlowTarget box(argc > 2 ? std::atoi(argv[2]) : 0);
+    SlowTarget box(argc > 2 ? std::atoi(argv[2]) : 0, argc > 3 ? std::atoi(argv[3]) : 0);
     box.setWindowTitle(QStringLiteral("rinkabo-target"));
     box.resize(400, 200);
     box.move(50, 50);

@@ -165,7 +165,8 @@ sys.stdout.write(text)')
     press F9
     local typed=${entry//\\t/	}
     wait_for "the long entry, then the next" "$typed"$'\n次の行\n|' 60 target_text || return
-    wait_for "the spare keys emptied afterwards" 0 3 keys --unicode-keys
+    # A few seconds after their last use, so that a target that lags still finds them.
+    wait_for "the spare keys emptied afterwards" 0 10 keys --unicode-keys
 }
 
 scenario_type_text_stops_when_the_focus_moves() {
@@ -457,6 +458,8 @@ scenario_keep_list_off_writes_nothing() {
 . "$here/scenarios_channel.sh"
 # shellcheck source-path=SCRIPTDIR
 . "$here/scenarios_modifiers.sh"
+# shellcheck source-path=SCRIPTDIR
+. "$here/scenarios_layouts.sh"
 # shellcheck source-path=SCRIPTDIR
 . "$here/scenarios_action.sh"
 

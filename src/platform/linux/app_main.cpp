@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "display_check.h"
+#include "exit_signals.h"
 #include "linux_app.h"
 
 // The program as the small `rinkabo` executable starts it (launcher/main.cpp), which answers
@@ -25,6 +26,8 @@ extern "C" __attribute__((visibility("default"))) int RinkaboAppMain(int argc, c
         case InstanceChannel::Outcome::Refused:
             return 1;
     }
+    // Set before the keys are lent or held: a kill from then on still gives them back.
+    const ExitSignals exitSignals([&app] { app.Exit(); });
     if (!app.Start()) return 1;
     return QApplication::exec();
 }

@@ -23,6 +23,9 @@ const QString kNoTrayMessage = QStringLiteral(
     "編集ウィンドウを開きます。");
 const QString kNoKeyboardMessage =
     QStringLiteral("X サーバーのキーボードに接続できません。キーの組み合わせは働きません。");
+const QString kUntypableMessage = QStringLiteral(
+    "キーボードで入力できない文字があります（その文字のキーも空きキーもありません）。"
+    "その文字は入力されませんでした。");
 const QString kWaylandMessage = QStringLiteral(
     "Wayland のセッションです。キーの組み合わせは X11 (XWayland) のプログラムに"
     "フォーカスがあるときだけ働きます。");
@@ -73,6 +76,11 @@ bool LinuxApp::Start() {
     });
     keyboard_.SetTypedKeyHandler(
         [this](std::uint8_t keycode, bool down) { watcher_.ExpectTypedEcho(keycode, down); });
+    keyboard_.SetUntypableHandler([this](char32_t) {
+        if (untypableTold_) return;
+        untypableTold_ = true;
+        TellWhenTypingEnds(kUntypableMessage);
+    });
 
     // The startup order: the editor (hidden) first, so that the list exists before anything
     // reads it; then the settings, the icon and last the keys.
@@ -174,6 +182,15 @@ void LinuxApp::OnSecondStart(const std::vector<std::u16string>& files) {
     }
     // The list file is opened also while a modal window is up; its message then shows over it.
     if (!files.empty() && editor_ != nullptr) editor_->OpenFiles(files);
+}
+
+void LinuxApp::TellWhenTypingEnds(const QString& message) {
+    // A message box that came up now would take the focus the typing goes to, and end it.
+    if (typer_.Busy()) {
+        QTimer::singleShot(100, &menu_, [this, message] { TellWhenTypingEnds(message); });
+    } else if (!shuttingDown_) {
+        Tell(message);
+    }
 }
 
 void LinuxApp::TellKeep(const std::u16string& message) {

@@ -53,14 +53,17 @@ class LinuxApp : public rinkabo::WindowServices {
 
   private:
     // Typing for the paste: each event is announced to the watcher first, so that its echo
-    // fires nothing, as injected keys never do on Windows.
+    // fires nothing, as injected keys never do on Windows. A keyboard that is polled reports no
+    // echo, so nothing is announced that would wait for one for ever.
     class AnnouncingInjector : public rinkabo::KeyInjector {
       public:
-        AnnouncingInjector(rinkabo::KeyInjector& keyboard, rinkabo::KeyWatcher& watcher)
+        AnnouncingInjector(X11Keyboard& keyboard, rinkabo::KeyWatcher& watcher)
             : keyboard_(keyboard), watcher_(watcher) {}
         void Send(const rinkabo::KeyEvent& event) override {
             // A character's keys are announced by the keyboard, which picks them.
-            if (event.character == 0) watcher_.ExpectEcho(event);
+            if (event.character == 0 && keyboard_.ReportsInjectedKeys()) {
+                watcher_.ExpectEcho(event);
+            }
             keyboard_.Send(event);
         }
         void Pause(int milliseconds) override { keyboard_.Pause(milliseconds); }
@@ -69,7 +72,7 @@ class LinuxApp : public rinkabo::WindowServices {
         }
 
       private:
-        rinkabo::KeyInjector& keyboard_;
+        X11Keyboard& keyboard_;
         rinkabo::KeyWatcher& watcher_;
     };
 
@@ -77,6 +80,7 @@ class LinuxApp : public rinkabo::WindowServices {
     void SaveSettings();
     void OnSecondStart(const std::vector<std::u16string>& files);
     static void TellKeep(const std::u16string& message);
+    void TellWhenTypingEnds(const QString& message);
     std::u16string SettingsFile() const;
 
     rinkabo::Settings settings_;
@@ -155,6 +159,8 @@ class LinuxApp : public rinkabo::WindowServices {
     QTimer tipTimer_;
     QWidget* keySettings_ = nullptr;
     bool shuttingDown_ = false;
+    // A character without a key has been reported: once a run is enough.
+    bool untypableTold_ = false;
     // The files named on this start's command line, opened once the program runs.
     std::vector<std::u16string> startFiles_;
 };

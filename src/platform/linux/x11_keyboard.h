@@ -34,14 +34,22 @@ class X11Keyboard : public rinkabo::KeyInjector {
     // program's own.
     using TypedKeyHandler = std::function<void(std::uint8_t keycode, bool down)>;
     void SetTypedKeyHandler(TypedKeyHandler onTyped);
+    // A character could not be typed: no key of the keymap carries it and the keyboard has no
+    // spare key to lend it.
+    using UntypableHandler = std::function<void(char32_t character)>;
+    void SetUntypableHandler(UntypableHandler onUntypable);
+    // Whether the program's own injected keys come back marked as synthetic (raw events);
+    // while polling they never come back to be matched, so none should be expected.
+    bool ReportsInjectedKeys() const;
 
     // The window that has the keyboard focus; 0 when there is none to tell (no display, or
     // the focus following the pointer).
     std::uint64_t FocusedWindow() const;
 
-    // A character event types the character through the key that carries it in the keymap
-    // (with Shift for its second level), or else through a spare key, one without symbols,
-    // given the character for the time being and emptied again a while after the typing.
+    // A character event types the character through the key that carries it in the active
+    // layout group (with Shift for its second level, Caps Lock counted), or else through a
+    // spare key, one without symbols in any group, lent the character for the time being and
+    // emptied again a few seconds after the typing (see X11SpareKeys).
     void Send(const rinkabo::KeyEvent& event) override;
     // False for a character that needs a spare key while none may be given it yet.
     bool CanSendNow(const rinkabo::KeyEvent& event) override;

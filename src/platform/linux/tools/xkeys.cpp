@@ -5,8 +5,13 @@
 // With the single argument --unicode-keys it prints how many keys carry a Unicode keysym.
 // With the single argument --tray-owned it only tells, by its status, whether a tray host owns
 // the system tray selection of screen 0 (0 when it does).
+// --lock-group N makes layout group N (0-based) the active one; --keysyms KEYCODE prints the
+// names of the keysyms a key carries in every group and level, one line; --fill-empty-keys
+// gives every key without a symbol VoidSymbol, leaving a keyboard with no spare key.
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +38,52 @@ int main(int argc, char* argv[]) {
         const bool owned = XGetSelectionOwner(display, tray) != None;
         XCloseDisplay(display);
         return owned ? 0 : 1;
+    }
+    if (argc == 3 && std::string(argv[1]) == "--lock-group") {
+        const bool locked =
+            XkbLockGroup(display, XkbUseCoreKbd, static_cast<unsigned>(std::atoi(argv[2])));
+        XSync(display, False);
+        XCloseDisplay(display);
+        return locked ? 0 : 1;
+    }
+    if (argc == 3 && std::string(argv[1]) == "--keysyms") {
+        const int keycode = std::atoi(argv[2]);
+        XkbDescPtr xkb = XkbGetMap(display, XkbKeySymsMask | XkbKeyTypesMask, XkbUseCoreKbd);
+        std::string names;
+        if (xkb != nullptr && keycode >= xkb->min_key_code && keycode <= xkb->max_key_code) {
+            const int count = XkbKeyNumSyms(xkb, keycode);
+            const KeySym* syms = XkbKeySymsPtr(xkb, keycode);
+            for (int i = 0; i < count; ++i) {
+                const char* name = syms[i] != NoSymbol ? XKeysymToString(syms[i]) : nullptr;
+                if (name == nullptr) continue;
+                names += names.empty() ? "" : " ";
+                names += name;
+            }
+        }
+        if (xkb != nullptr) XkbFreeKeyboard(xkb, 0, True);
+        std::printf("%s\n", names.c_str());
+        XCloseDisplay(display);
+        return 0;
+    }
+    if (argc == 2 && std::string(argv[1]) == "--fill-empty-keys") {
+        int minKeycode = 0;
+        int maxKeycode = 0;
+        XDisplayKeycodes(display, &minKeycode, &maxKeycode);
+        int perKeycode = 0;
+        KeySym* syms = XGetKeyboardMapping(display, static_cast<KeyCode>(minKeycode),
+                                           maxKeycode - minKeycode + 1, &perKeycode);
+        for (int keycode = minKeycode; syms != nullptr && keycode <= maxKeycode; ++keycode) {
+            bool empty = true;
+            for (int level = 0; level < perKeycode; ++level) {
+                empty = empty && syms[(keycode - minKeycode) * perKeycode + level] == NoSymbol;
+            }
+            KeySym filler = XK_VoidSymbol;
+            if (empty) XChangeKeyboardMapping(display, keycode, 1, &filler, 1);
+        }
+        if (syms != nullptr) XFree(syms);
+        XSync(display, False);
+        XCloseDisplay(display);
+        return 0;
     }
     if (argc == 2 && std::string(argv[1]) == "--unicode-keys") {
         // How many keys carry a keysym of the Unicode range (what a typing lends spare keys).
