@@ -128,9 +128,11 @@ learn_channel_names() {  # folder
     wait_for "the tray icon" ok 5 tray_ready || return 1
     CHANNEL_LOCK=$(ls "$1"/Rinkabo-*.lock 2>/dev/null | head -n 1)
     CHANNEL_SOCKET=${CHANNEL_LOCK%.lock}
+    # Seen while the copy runs: ended by a signal, it removes its socket as at any exit.
+    local seen
+    seen=$(ls -la "$1")
+    [ -n "$CHANNEL_LOCK" ] && [ -S "$CHANNEL_SOCKET" ] || { stop_programs; fail "no lock file and socket in $1: $seen"; return 1; }
     stop_programs
-    [ -n "$CHANNEL_LOCK" ] && [ -S "$CHANNEL_SOCKET" ] ||
-        { fail "no lock file and socket in $1: $(ls -la "$1")"; return 1; }
 }
 
 # The start was refused: said on stderr and in a message box, ended with status 1 once the box
