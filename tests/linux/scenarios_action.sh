@@ -93,7 +93,7 @@ scenario_action_refuses_a_folder_socket_or_listener_of_another_user() {
         socket_of_another_user socket_of_another_user_behind_a_held_lock listener_of_another_user; do
         echo "    $squat"
         rm -rf "$CHANNEL_FOLDER" "$CHANNEL_TMP/elsewhere"
-        CHANNEL_LISTENER= CHANNEL_HOLDER= CHANNEL_RECEIVED=
+        CHANNEL_LISTENER='' CHANNEL_HOLDER='' CHANNEL_RECEIVED=''
         "squat_$squat" || { fail "$squat: could not be set up"; continue; }
         case $squat in
             folder_*) words="二重起動を防ぐためのフォルダー $CHANNEL_FOLDER を使えません" ;;
