@@ -128,13 +128,11 @@ learn_channel_names() {  # folder
     wait_for "the tray icon" ok 5 tray_ready || return 1
     CHANNEL_LOCK=$(ls "$1"/Rinkabo-*.lock 2>/dev/null | head -n 1)
     CHANNEL_SOCKET=${CHANNEL_LOCK%.lock}
-    # Looked at while the copy runs: its normal exit, a SIGTERM's too, takes the socket away.
-    local found=yes
-    [ -n "$CHANNEL_LOCK" ] && [ -S "$CHANNEL_SOCKET" ] || found=no
-    local listing
-    listing=$(ls -la "$1")
+    # Seen while the copy runs: ended by a signal, it removes its socket as at any exit.
+    local seen
+    seen=$(ls -la "$1")
+    [ -n "$CHANNEL_LOCK" ] && [ -S "$CHANNEL_SOCKET" ] || { stop_programs; fail "no lock file and socket in $1: $seen"; return 1; }
     stop_programs
-    [ "$found" = yes ] || { fail "no lock file and socket in $1: $listing"; return 1; }
 }
 
 # The start was refused: said on stderr and in a message box, ended with status 1 once the box
@@ -299,7 +297,9 @@ scenario_channel_settings_paths_differing_in_case_run_side_by_side() {
     local folder pids=() icons
     for folder in Apps apps; do
         mkdir -p "$X11_SESSION_DIR/$folder/rinkabo"
+        # A copy kept in one folder: the executable and the program's library beside it.
         cp "$RINKABO" "$X11_SESSION_DIR/$folder/rinkabo/rinkabo"
+        cp "$(dirname "$RINKABO")/librinkabo-app.so" "$X11_SESSION_DIR/$folder/rinkabo/"
         printf '[Rinkabo]\r\n' >"$X11_SESSION_DIR/$folder/rinkabo/rinkabo.ini"
         "$X11_SESSION_DIR/$folder/rinkabo/rinkabo" >"$X11_SESSION_DIR/$folder.log" 2>&1 &
         pids+=($!)
