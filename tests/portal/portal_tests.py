@@ -191,9 +191,11 @@ def scenario_shortcuts_rebound(env):
     driver.expect("shortcuts bound")
     check_eq([first], [c["args"][0] for c in mock.calls("Session.Close")],
              "the old session closed")
+    order = [c["method"] for c in mock.calls() if c["method"] != "Properties.Get"]
+    check_eq(["Registry.Register", "GlobalShortcuts.CreateSession",
+              "GlobalShortcuts.BindShortcuts", "Session.Close", "GlobalShortcuts.CreateSession",
+              "GlobalShortcuts.BindShortcuts"], order, "the old session closed before the new")
     binds = mock.calls("GlobalShortcuts.BindShortcuts")
-    check_eq(2, len(binds), "bound twice")
-    check(binds[1]["args"][0] != first, "the new bind has a new session")
     check_eq({"back": "F5", "again": "F6", "next": "SHIFT+F7", "paste": "F8"},
              {k: v["preferred_trigger"] for k, v in shortcut_list(binds[1]["args"][1]).items()},
              "the new preferred triggers")
@@ -202,6 +204,17 @@ def scenario_shortcuts_rebound(env):
         "preferred_trigger"], "the new triggers in the new session's options")
     mock.control.EmitActivated("paste", True)
     driver.expect("activated paste")
+
+
+def scenario_shortcuts_same_session_name_at_each_start(env):
+    """A desktop that files the shortcuts under the session's name finds them again."""
+    mock = env.mock()
+    for _ in range(2):
+        bound_shortcuts(env, mock).stop()
+    tokens = [c["args"][0]["session_handle_token"]
+              for c in mock.calls("GlobalShortcuts.CreateSession")]
+    check_eq(2, len(tokens), "two sessions")
+    check_eq(tokens[0], tokens[1], "the session's name at the second start")
 
 
 def scenario_shortcuts_not_offered(env):

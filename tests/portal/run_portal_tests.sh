@@ -9,4 +9,4 @@ shift
 driver="$build/rinkabo_portal_driver"
 [ -x "$driver" ] || { echo "no $driver: build the target rinkabo_portal_driver" >&2; exit 1; }
 # A bus of the test's own: nothing of the desktop's answers on it, and no service starts by itself.
-exec dbus-run-session -- /usr/bin/python3 "$here/portal_tests.py" "$driver" "$@"
+exec dbus-run-session --config-file="$here/session-bus.conf" -- /usr/bin/python3 "$here/portal_tests.py" "$driver" "$@"

@@ -112,7 +112,10 @@ void GlobalShortcutsPortal::OpenSession() {
         context);
 
     QVariantMap options;
-    options.insert(QStringLiteral("session_handle_token"), PortalRequest::NewToken());
+    // The same token at every start: a desktop that cannot tell the program's application id
+    // (KDE Plasma) files the shortcuts under the session's token, and a fresh one would leave
+    // the user's keys behind at each start.
+    options.insert(QStringLiteral("session_handle_token"), QStringLiteral("rinkabo_shortcuts"));
     options.insert(QStringLiteral("shortcuts"), QVariant::fromValue(ShortcutList(settings_)));
     PortalRequest::Call(
         bus_, PortalNames::globalShortcuts(), QStringLiteral("CreateSession"), {}, options,
