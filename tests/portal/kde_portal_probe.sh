@@ -19,6 +19,9 @@ fi
 work=$(mktemp -d /tmp/rinkabo-kde.XXXXXX)
 chmod 700 "$work"
 export XDG_RUNTIME_DIR="$work"
+# kglobalaccel and KWin keep what they learn in the user's files: here in the probe's own.
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache"
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
 kwin_pid=
 driver_pid=
 failed=0
@@ -68,13 +71,41 @@ export WAYLAND_DISPLAY=wayland-probe XDG_CURRENT_DESKTOP=KDE XDG_SESSION_TYPE=wa
     QT_QPA_PLATFORM=wayland
 # The portals start on demand from this bus, with this environment.
 dbus-update-activation-environment WAYLAND_DISPLAY XDG_CURRENT_DESKTOP XDG_SESSION_TYPE \
-    QT_QPA_PLATFORM XDG_RUNTIME_DIR
+    QT_QPA_PLATFORM XDG_RUNTIME_DIR XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
 
-mkfifo "$work/commands"
-"$driver" "$work/token" 20000 <"$work/commands" >"$work/driver.log" 2>"$work/driver.err" &
-driver_pid=$!
-exec 3>"$work/commands"
+start_driver() {
+    rm -f "$work/commands"
+    mkfifo "$work/commands"
+    : >"$work/driver.log"
+    "$driver" "$work/token" 20000 <"$work/commands" >"$work/driver.log" 2>"$work/driver.err" &
+    driver_pid=$!
+    exec 3>"$work/commands"
+}
 
+stop_driver() {
+    echo quit >&3
+    exec 3>&-
+    wait "$driver_pid"
+    driver_pid=
+}
+
+components() {
+    dbus-send --session --print-reply --dest=org.kde.kglobalaccel /kglobalaccel \
+        org.kde.KGlobalAccel.allComponents | grep -o '"/component/[^"]*"' | tr -d '"' |
+        grep -vE '/component/(kwin|KDE_Keyboard_Layout_Switcher|kcm_touchpad)$'
+}
+
+activate_all() {
+    local id
+    for id in next paste back again; do
+        dbus-send --session --print-reply --dest=org.kde.kglobalaccel "$1" \
+            org.kde.kglobalaccel.Component.invokeShortcut "string:$id" >/dev/null ||
+            fail "invokeShortcut $id"
+        wait_line "activated $id" 10
+    done
+}
+
+start_driver
 started=$SECONDS
 echo register >&3
 wait_line "done register" 10
@@ -83,18 +114,29 @@ wait_line "shortcuts bound" 30 || exit 1
 echo "  bound in $((SECONDS - started)) s; $(grep '^registered' "$work/driver.log")"
 echo "  the desktop reports: $(grep '^triggers' "$work/driver.log" | tail -n 1)"
 wait_line "triggers Ctrl+Alt+F9|Shift+Ins|F7|Ctrl+V" 1
-
-component=$(dbus-send --session --print-reply --dest=org.kde.kglobalaccel /kglobalaccel \
-    org.kde.KGlobalAccel.allComponents | grep -o '"/component/[^"]*"' | tr -d '"' |
-    grep -vE '/component/(kwin|KDE_Keyboard_Layout_Switcher|kcm_touchpad)$' | head -n 1)
-[ -n "$component" ] || { fail "no component of the program in kglobalaccel"; exit 1; }
+component=$(components)
+[ "$(wc -l <<<"$component")" -eq 1 ] && [ -n "$component" ] ||
+    { fail "one component of the program expected in kglobalaccel: [$component]"; exit 1; }
 echo "  kglobalaccel component: $component"
-for id in next paste back again; do
-    dbus-send --session --print-reply --dest=org.kde.kglobalaccel "$component" \
-        org.kde.kglobalaccel.Component.invokeShortcut "string:$id" >/dev/null ||
-        fail "invokeShortcut $id"
-    wait_line "activated $id" 10
-done
-echo quit >&3
+activate_all "$component"
+
+# New keys in the settings: what the desktop makes of them is reported.
+echo "rebind 116,0 117,0 118,4 119,0" >&3
+wait_line "done rebind" 5
+for _ in $(seq 100); do [ "$(grep -c '^shortcuts bound' "$work/driver.log")" -ge 2 ] && break; sleep 0.1; done
+echo "  after a rebind the desktop reports: $(grep '^triggers' "$work/driver.log" | tail -n 1)"
+activate_all "$component"
+stop_driver
+
+# The next start finds the same shortcuts.
+start_driver
+echo "shortcuts 120,3 45,4 118,0 86,2" >&3
+wait_line "shortcuts bound" 30 || exit 1
+echo "  at the next start the desktop reports: $(grep '^triggers' "$work/driver.log" | tail -n 1)"
+expect_components=$(components)
+[ "$expect_components" == "$component" ] ||
+    fail "the next start made another component: [$expect_components]"
+activate_all "$component"
+stop_driver
 [ $failed -eq 0 ] && echo "KDE portal probe: passed" || echo "KDE portal probe: failed"
 exit $failed
