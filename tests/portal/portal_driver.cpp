@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
     }
     const std::string tokenPath = args.at(1).toStdString();
     const int timeoutMs = args.at(2).toInt();
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusConnection bus = OwnPortalConnection();
     if (!bus.isConnected()) {
         Say(QStringLiteral("no-bus"));
         return 1;

@@ -8,6 +8,11 @@
 
 #include "portal_names.h"
 
+QDBusConnection OwnPortalConnection() {
+    return QDBusConnection::connectToBus(QDBusConnection::SessionBus,
+                                         QStringLiteral("rinkabo_portal"));
+}
+
 void RegisterWithPortal(QDBusConnection bus, QObject* context, std::function<void(bool)> done,
                         int timeoutMs) {
     QDBusMessage message =
