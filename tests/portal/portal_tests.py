@@ -55,7 +55,8 @@ class Mock:
         self.process.terminate()
         self.process.wait()
         bus = dbus.SessionBus()
-        while bus.name_has_owner(PORTAL):
+        deadline = time.monotonic() + WAIT
+        while bus.name_has_owner(PORTAL) and time.monotonic() < deadline:
             time.sleep(0.02)
 
 
