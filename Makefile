@@ -6,7 +6,7 @@ JOBS ?= 2
 PRESET_BUILD = cmake --build --preset $(1) -j $(JOBS)
 
 .PHONY: run run-windows test windows linux core-test sanitize-test fuzz e2e linux-e2e bench \
-	bench-linux wayland-e2e soak install package package-test deps-core deps-windows deps-linux deps-fuzz clean
+	bench-linux wayland-e2e portal-test portal-kde-probe soak install package package-test deps-core deps-windows deps-linux deps-fuzz clean
 
 run: linux
 	scripts/run-linux.sh
@@ -54,6 +54,20 @@ wayland-e2e:
 	cmake --preset linux
 	cmake --build --preset linux -j $(JOBS) --target rinkabo_wayland_driver rinkabo_paste_target
 	tests/wayland/run_e2e.sh build/linux
+
+# The desktop portals' clients against a mock portal on a private D-Bus bus (a few seconds).
+portal-test:
+	scripts/install-deps.sh portal
+	cmake --preset linux
+	cmake --build --preset linux -j $(JOBS) --target rinkabo_portal_driver
+	tests/portal/run_portal_tests.sh build/linux
+
+# Optional: the global shortcuts against KDE's own portal in a headless KWin (a few seconds).
+portal-kde-probe:
+	scripts/install-deps.sh portal-kde
+	cmake --preset linux
+	cmake --build --preset linux -j $(JOBS) --target rinkabo_portal_driver
+	tests/portal/kde_portal_probe.sh build/linux
 
 # The Linux program, its icons, desktop entry and licence: make install [PREFIX=...] [DESTDIR=...]
 PREFIX ?= /usr/local

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need on a fresh Debian 12 machine.
-# Usage: scripts/install-deps.sh core|windows|linux|linux-bench|wayland|fuzz|all
+# Usage: scripts/install-deps.sh core|windows|linux|linux-bench|wayland|portal|portal-kde|fuzz|all
 set -euo pipefail
 
 want=${1:-all}
@@ -23,6 +23,13 @@ linux_pkgs=(cmake make g++ pkg-config qt6-base-dev qt6-qpa-plugins qt6-translati
 # platform for the text box that receives the keys, wtype for a second keyboard that holds keys.
 wayland_pkgs=("${linux_pkgs[@]}" libwayland-dev libwayland-bin libxkbcommon-dev sway wl-clipboard
               wtype qt6-wayland)
+# The desktop portals' clients (QtDBus, in qt6-base-dev) and their tests: a private session bus
+# (dbus-daemon, dbus-run-session) and a mock portal in Python on dbus-python and GLib.
+portal_pkgs=("${linux_pkgs[@]}" dbus-daemon dbus-bin python3-dbus python3-gi)
+# The optional probe against KDE's own portal: a headless KWin, the portal and its KDE backend
+# (which needs Qt 5's Wayland platform) and kglobalaccel.
+portal_kde_pkgs=("${portal_pkgs[@]}" kwin-wayland xdg-desktop-portal xdg-desktop-portal-kde
+                 qtwayland5 libkf5globalaccel-bin)
 # The fuzz targets: clang with its libFuzzer and sanitizer runtimes.
 fuzz_pkgs=(cmake make clang libclang-rt-14-dev)
 
@@ -33,9 +40,12 @@ case "$want" in
     # The Linux figures compare with CopyQ, a clipboard tool from Debian's packages.
     linux-bench) pkgs=("${linux_pkgs[@]}" copyq) ;;
     wayland) pkgs=("${wayland_pkgs[@]}") ;;
+    portal) pkgs=("${portal_pkgs[@]}") ;;
+    portal-kde) pkgs=("${portal_kde_pkgs[@]}") ;;
     fuzz) pkgs=("${fuzz_pkgs[@]}") ;;
-    all) pkgs=("${core_pkgs[@]}" "${windows_pkgs[@]}" "${wayland_pkgs[@]}" "${fuzz_pkgs[@]}") ;;
-    *) echo "usage: $0 core|windows|linux|linux-bench|wayland|fuzz|all" >&2; exit 2 ;;
+    all) pkgs=("${core_pkgs[@]}" "${windows_pkgs[@]}" "${wayland_pkgs[@]}" "${portal_pkgs[@]}"
+         "${fuzz_pkgs[@]}") ;;
+    *) echo "usage: $0 core|windows|linux|linux-bench|wayland|portal|portal-kde|fuzz|all" >&2; exit 2 ;;
 esac
 
 missing=()
@@ -56,7 +66,7 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # Wine reports the Japanese ANSI code page (932) only with the ja_JP.UTF-8 locale generated.
-if [ "$want" != core ] && [ "$want" != linux ] && [ "$want" != wayland ] && [ "$want" != fuzz ] && ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
+if [ "$want" != core ] && [ "$want" != linux ] && [ "$want" != wayland ] && [ "$want" != portal ] && [ "$want" != portal-kde ] && [ "$want" != fuzz ] && ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
     echo "Generating the ja_JP.UTF-8 locale"
     "${sudo_cmd[@]}" localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
 fi

@@ -34,7 +34,7 @@ trap cleanup EXIT
 # What the package holds besides folders, with the mode of each file.
 expected_files="-rwxr-xr-x ./usr/bin/rinkabo
 -rw-r--r-- ./usr/lib/rinkabo/librinkabo-app.so
--rw-r--r-- ./usr/share/applications/rinkabo.desktop
+-rw-r--r-- ./usr/share/applications/io.github.rinkabo.Rinkabo.desktop
 -rw-r--r-- ./usr/share/doc/rinkabo/LICENSE
 -rw-r--r-- ./usr/share/doc/rinkabo/copyright
 -rw-r--r-- ./usr/share/icons/hicolor/16x16/apps/rinkabo.png
@@ -113,7 +113,7 @@ check_control() {
 }
 
 check_desktop_entry() {
-    local entry="$unpacked/usr/share/applications/rinkabo.desktop" out
+    local entry="$unpacked/usr/share/applications/io.github.rinkabo.Rinkabo.desktop" out
     out=$(desktop-file-validate "$entry" 2>&1)
     expect_eq "desktop-file-validate" "0 []" "$? [$out]"
     local key
