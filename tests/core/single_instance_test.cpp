@@ -108,5 +108,89 @@ TEST(EditorRequest, CarriesTheFilesOfTheSecondStartAsGiven) {
     }
 }
 
+// The bytes of a request written out unit by unit, as an older or a hostile sender may send them.
+std::vector<std::uint8_t> Units(const std::u16string& units) {
+    std::vector<std::uint8_t> bytes;
+    for (const char16_t unit : units) {
+        bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
+        bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
+    }
+    return bytes;
+}
+
+TEST(ActionRequest, EachNamedActionReachesTheCopyOfTheSameFileOnly) {
+    const struct {
+        const char* name;
+        ActionCode action;
+    } kNames[] = {{"back", Backward}, {"again", Current}, {"next", Forward}, {"paste", Paste}};
+    for (const auto& row : kNames) {
+        ASSERT_EQ(ActionNamed(row.name), row.action) << row.name;
+        const std::vector<std::uint8_t> bytes =
+            ActionRequestBytes(u"c:/tools/rinkabo/RINKABO.ini", kWin, row.action);
+        const auto parsed = ParseInstanceRequest(bytes.data(), bytes.size(), kPath, kWin);
+        ASSERT_TRUE(parsed.has_value()) << row.name;
+        EXPECT_EQ(parsed->action, row.action) << row.name;
+        EXPECT_TRUE(parsed->files.empty()) << row.name;
+        EXPECT_FALSE(
+            ParseInstanceRequest(bytes.data(), bytes.size(), u"C:\\Other\\rinkabo.ini", kWin))
+            << row.name;
+        // Not a request to bring the editor up, for a copy that knows only those.
+        EXPECT_FALSE(ParseEditorRequest(bytes.data(), bytes.size(), kPath, kWin)) << row.name;
+        EXPECT_FALSE(IsEditorRequestFor(bytes.data(), bytes.size(), kPath, kWin)) << row.name;
+    }
+    for (const char* unknown : {"", "Next", "NEXT", "forward", "next ", "pastee", "--action"}) {
+        EXPECT_FALSE(ActionNamed(unknown)) << unknown;
+    }
+}
+
+TEST(ActionRequest, StartsWithFilesAndPlainStartsStillReadAsBefore) {
+    const std::vector<std::u16string> files = {u"C:\\Users\\u\\リスト.txt"};
+    for (const std::vector<std::uint8_t>& bytes :
+         {EditorRequestBytes(kPath, kWin, files),
+          Units(NormalisedSettingsPath(kPath, kWin) + u'\0' + files[0])}) {
+        const auto parsed = ParseInstanceRequest(bytes.data(), bytes.size(), kPath, kWin);
+        ASSERT_TRUE(parsed.has_value());
+        EXPECT_FALSE(parsed->action.has_value());
+        EXPECT_EQ(parsed->files, files);
+    }
+    const std::vector<std::uint8_t> plain = EditorRequestBytes(kPath, kWin);
+    const auto parsed = ParseInstanceRequest(plain.data(), plain.size(), kPath, kWin);
+    ASSERT_TRUE(parsed.has_value());
+    EXPECT_FALSE(parsed->action.has_value());
+    EXPECT_TRUE(parsed->files.empty());
+}
+
+TEST(ActionRequest, MalformedActionRequestsAreRefused) {
+    const std::u16string path = NormalisedSettingsPath(kPath, kWin);
+    const std::u16string nul(1, u'\0');
+    const struct {
+        const char* why;
+        std::u16string units;
+    } kBad[] = {
+        {"no name", path + nul + nul},
+        {"unknown name", path + nul + nul + u"forward"},
+        {"name in another case", path + nul + nul + u"Paste"},
+        {"name with a trailing NUL", path + nul + nul + u"next" + nul},
+        {"a file after the name", path + nul + nul + u"next" + nul + u"C:\\a.txt"},
+        {"a file before the action", path + nul + u"C:\\a.txt" + nul + nul + u"next"},
+        {"name with a non-ASCII unit", path + nul + nul + u"n\u00e9xt"},
+        {"three NULs", path + nul + nul + nul + u"next"},
+        {"another settings file", u"C:\\OTHER\\RINKABO.INI" + nul + nul + u"next"},
+    };
+    // The well-formed request these rows spoil.
+    const std::vector<std::uint8_t> good = Units(path + nul + nul + u"next");
+    ASSERT_TRUE(ParseInstanceRequest(good.data(), good.size(), kPath, kWin));
+    for (const auto& row : kBad) {
+        const std::vector<std::uint8_t> bytes = Units(row.units);
+        EXPECT_FALSE(ParseInstanceRequest(bytes.data(), bytes.size(), kPath, kWin)) << row.why;
+    }
+    const std::vector<std::uint8_t> next = ActionRequestBytes(kPath, kWin, Forward);
+    EXPECT_FALSE(ParseInstanceRequest(next.data(), next.size() - 1, kPath, kWin));  // odd length
+    EXPECT_FALSE(ParseInstanceRequest(next.data(), next.size() - 2, kPath, kWin));  // cut short
+    // A code outside the actions makes no request that any copy takes.
+    const std::vector<std::uint8_t> outside = ActionRequestBytes(kPath, kWin, kActionCount);
+    EXPECT_FALSE(ParseInstanceRequest(outside.data(), outside.size(), kPath, kWin));
+}
+
 }  // namespace
 }  // namespace rinkabo

@@ -61,6 +61,12 @@ bool ChildProcess::WaitForExit(DWORD timeout_ms) const {
     return handle_ == nullptr || WaitForSingleObject(handle_, timeout_ms) == WAIT_OBJECT_0;
 }
 
+DWORD ChildProcess::ExitCode() const {
+    DWORD code = STILL_ACTIVE;
+    if (handle_ != nullptr) GetExitCodeProcess(handle_, &code);
+    return code;
+}
+
 void ChildProcess::Terminate() {
     if (handle_ == nullptr) return;
     if (Running()) {

@@ -24,6 +24,8 @@ class ChildProcess {
     bool started() const { return handle_ != nullptr; }
     bool Running() const;
     bool WaitForExit(DWORD timeout_ms) const;
+    // The exit code of a process that has ended; STILL_ACTIVE while it runs.
+    DWORD ExitCode() const;
     void Terminate();
     // Leaves the process running when this object goes away (the demo keeps its windows open).
     void Detach();

@@ -80,6 +80,8 @@ void SecondStartBringsUpTheRunningEditor(const ScenarioContext& context);
 void TwoStartsAtOnceLeaveOneCopy(const ScenarioContext& context);
 void CopiesInOtherFoldersAreIndependent(const ScenarioContext& context);
 void HandOverIsTakenOnlyFromAnotherProcessOfThisUser(const ScenarioContext& context);
+void ActionNextBackAndAgainStepAndCopy(const ScenarioContext& context);
+void ActionWithoutARunningCopyFailsAndShowsNothing(const ScenarioContext& context);
 
 // scenarios_settings.cpp
 void SettingsDialogShowsDefaults(const ScenarioContext& context);

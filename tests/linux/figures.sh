@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Figures of the Linux program on a virtual display with a tray host (not tests): idle CPU over
-# a period (the program and the X server), resident memory, start to tray icon, and key-down to
-# clipboard latency; then, in the same session, the same idle, memory and start figures of
+# a period (the program and the X server), resident memory, start to tray icon, key-down to
+# clipboard latency and `rinkabo --action next` to clipboard latency; then, in the same session, the same idle, memory and start figures of
 # CopyQ from Debian's packages (a clipboard tool that also lives in the tray), when installed.
 # Usage: tests/linux/figures.sh BUILD_DIR [IDLE_SECONDS]
 set -u
@@ -40,6 +40,7 @@ idle_line rinkabo $((program1 - program0)) $((server1 - server0))
 rinkabo_rss=$(rss_kib "$RINKABO_PID/status")
 echo "rinkabo resident memory: $rinkabo_rss kB"
 "$build/rinkabo_key_latency" F6 200
+"$build/rinkabo_action_latency" "$RINKABO" next 200
 stop_programs
 
 # Typing ("文字として入力"): a full text box's entry, 30,000 characters on one line with some

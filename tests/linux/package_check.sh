@@ -33,6 +33,7 @@ trap cleanup EXIT
 
 # What the package holds besides folders, with the mode of each file.
 expected_files="-rwxr-xr-x ./usr/bin/rinkabo
+-rw-r--r-- ./usr/lib/rinkabo/librinkabo-app.so
 -rw-r--r-- ./usr/share/applications/rinkabo.desktop
 -rw-r--r-- ./usr/share/doc/rinkabo/LICENSE
 -rw-r--r-- ./usr/share/doc/rinkabo/copyright
@@ -52,8 +53,10 @@ check_contents() {
         "$(awk '$2 != "root/root" || $6 !~ /^\.\/usr\// {print $2, $6}' <<<"$listing")"
     expect_eq "no path of the build machine inside" "" \
         "$(grep -rlF -e "$build" -e "$root" "$unpacked")"
-    local bin="$unpacked/usr/bin/rinkabo"
-    expect_eq "no RPATH or RUNPATH" "" "$(readelf -d "$bin" | grep -E 'R(UN)?PATH')"
+    local file
+    for file in "$unpacked/usr/bin/rinkabo" "$unpacked/usr/lib/rinkabo/librinkabo-app.so"; do
+        expect_eq "no RPATH or RUNPATH in ${file#"$unpacked"}" "" "$(readelf -d "$file" | grep -E 'R(UN)?PATH')"
+    done
     expect_eq "the licence" same "$(cmp -s "$root/LICENSE" "$unpacked/usr/share/doc/rinkabo/LICENSE" &&
         cmp -s "$root/LICENSE" "$unpacked/usr/share/doc/rinkabo/copyright" && echo same)"
 }
@@ -84,21 +87,24 @@ check_control() {
         grep -qx "$name" <<<"$names" || fail "Depends lacks $name: [$depends]"
     done
     grep -q -- '-dev$' <<<"$names" && fail "Depends names a development package: [$depends]"
-    # Every library the program links directly comes from a declared package.
-    local bin="$unpacked/usr/bin/rinkabo" resolved lib path owner candidate
-    resolved=$(ldd "$bin")
-    while read -r lib; do
-        path=$(awk -v l="$lib" '$1 == l && $2 == "=>" {print $3; exit}' <<<"$resolved")
-        [ -n "$path" ] && [ "$path" != "not" ] || { fail "$lib not found on this system"; continue; }
-        owner=
-        # dpkg knows a file by the path its package ships, before or after /usr merging.
-        for candidate in "$path" "$(readlink -f "$path")" \
-            "$(readlink -f "$(dirname "$path")")/$(basename "$path")"; do
-            owner=$(dpkg -S "$candidate" 2>/dev/null | head -n 1 | cut -d: -f1)
-            [ -n "$owner" ] && break
-        done
-        grep -qx "$owner" <<<"$names" || fail "$lib comes from [$owner], not in Depends"
-    done < <(readelf -d "$bin" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+    # Every library that the executable or the program's library (which it loads) links
+    # directly comes from a declared package.
+    local bin resolved lib path owner candidate
+    for bin in "$unpacked/usr/bin/rinkabo" "$unpacked/usr/lib/rinkabo/librinkabo-app.so"; do
+        resolved=$(ldd "$bin")
+        while read -r lib; do
+            path=$(awk -v l="$lib" '$1 == l && $2 == "=>" {print $3; exit}' <<<"$resolved")
+            [ -n "$path" ] && [ "$path" != "not" ] || { fail "$lib not found on this system"; continue; }
+            owner=
+            # dpkg knows a file by the path its package ships, before or after /usr merging.
+            for candidate in "$path" "$(readlink -f "$path")" \
+                "$(readlink -f "$(dirname "$path")")/$(basename "$path")"; do
+                owner=$(dpkg -S "$candidate" 2>/dev/null | head -n 1 | cut -d: -f1)
+                [ -n "$owner" ] && break
+            done
+            grep -qx "$owner" <<<"$names" || fail "$lib comes from [$owner], not in Depends"
+        done < <(readelf -d "$bin" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+    done
     # Every declared package is one Debian knows.
     for name in $names $(control Recommends | dependency_names); do
         [ -n "$(apt-cache show --no-all-versions "$name" 2>/dev/null)" ] ||

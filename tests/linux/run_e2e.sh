@@ -460,6 +460,8 @@ scenario_keep_list_off_writes_nothing() {
 . "$here/scenarios_modifiers.sh"
 # shellcheck source-path=SCRIPTDIR
 . "$here/scenarios_layouts.sh"
+# shellcheck source-path=SCRIPTDIR
+. "$here/scenarios_action.sh"
 
 # ---- runner --------------------------------------------------------------------------------
 

@@ -295,7 +295,9 @@ scenario_channel_settings_paths_differing_in_case_run_side_by_side() {
     local folder pids=() icons
     for folder in Apps apps; do
         mkdir -p "$X11_SESSION_DIR/$folder/rinkabo"
+        # A copy kept in one folder: the executable and the program's library beside it.
         cp "$RINKABO" "$X11_SESSION_DIR/$folder/rinkabo/rinkabo"
+        cp "$(dirname "$RINKABO")/librinkabo-app.so" "$X11_SESSION_DIR/$folder/rinkabo/"
         printf '[Rinkabo]\r\n' >"$X11_SESSION_DIR/$folder/rinkabo/rinkabo.ini"
         "$X11_SESSION_DIR/$folder/rinkabo/rinkabo" >"$X11_SESSION_DIR/$folder.log" 2>&1 &
         pids+=($!)

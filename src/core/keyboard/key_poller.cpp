@@ -26,24 +26,24 @@ void KeyPoller::Read(std::uint8_t code, KeySnapshot& into) {
 }
 
 KeySnapshot KeyPoller::Sample() {
+    const SampledKeys keys = KeysToSample(settings_);
     KeySnapshot snapshot{};
-    for (std::uint8_t code : KeysToSample(settings_)) Read(code, snapshot);
+    for (std::uint8_t code : keys) Read(code, snapshot);
+    // Which side of a held modifier is down, so that a paste or a typing lifts and presses again
+    // exactly the user's key. Read only while the modifier is down: an idle poll reads no more
+    // keys, and the held modifier's read has just refreshed a cached key state.
+    for (std::uint8_t generic : kLiftedModifiers) {
+        if (!snapshot.IsDown(generic)) continue;
+        for (std::uint8_t side : SidesOf(generic)) {
+            if (!keys.Contains(side)) Read(side, snapshot);
+        }
+    }
     return snapshot;
 }
 
 void KeyPoller::PollKeys() {
     const SampledKeys keys = KeysToSample(settings_);
-    current_ = KeySnapshot{};
-    for (std::uint8_t code : keys) Read(code, current_);
-    // Which side of a held modifier is down, so that a paste or a typing lifts and presses again
-    // exactly the user's key. Read only while the modifier is down: an idle poll reads no more
-    // keys, and the held modifier's read has just refreshed a cached key state.
-    for (std::uint8_t generic : kLiftedModifiers) {
-        if (!current_.IsDown(generic)) continue;
-        for (std::uint8_t side : SidesOf(generic)) {
-            if (!keys.Contains(side)) Read(side, current_);
-        }
-    }
+    current_ = Sample();
     // A key read for the first time without an announced change of the settings has no
     // previous state: it counts as unchanged, so it cannot fire before it has been seen up.
     for (std::uint8_t code : keys) {
@@ -63,10 +63,23 @@ void KeyPoller::PollKeys() {
         }
     }
     if (acting_ || holds_ > 0 || waiting_.empty()) return;
+    // The first waiting actions act on this poll's keys.
+    ActOnWaiting(current_);
+}
+
+void KeyPoller::Request(ActionCode action) {
+    if (action < 0 || action >= kActionCount) return;
+    Fired fired{};
+    fired[static_cast<std::size_t>(action)] = true;
+    waiting_.push_back(fired);
+    if (acting_ || holds_ > 0) return;
+    ActOnWaiting(Sample());
+}
+
+void KeyPoller::ActOnWaiting(KeySnapshot held) {
     acting_ = true;
-    // The first waiting actions act on this poll's keys; each later one reads the modifiers
-    // anew, as the user may have let go of them during the earlier ones.
-    KeySnapshot held = current_;
+    // Each later action reads the modifiers anew, as the user may have let go of them during
+    // the earlier ones.
     for (bool first = true; !waiting_.empty(); first = false) {
         const Fired next = waiting_.front();
         waiting_.pop_front();

@@ -40,6 +40,11 @@ class KeyPoller {
     // or the hold is over, so that steps never run inside each other and no press is lost.
     void PollKeys();
 
+    // An action asked for by other means than its keys (a later start's command line): done as
+    // its combination would be, with the keys held now, or in its turn after the actions that
+    // wait while a poll acts or the poller is held.
+    void Request(ActionCode action);
+
     // While held (holds nest), polls act on nothing; the first poll after the last Release acts
     // on what fired meanwhile. For the platform's waits inside a step that is not a poll's own.
     void Hold() { ++holds_; }
@@ -63,8 +68,10 @@ class KeyPoller {
   private:
     using Fired = std::array<bool, kActionCount>;
     void Read(std::uint8_t code, KeySnapshot& into);
-    // The keys that matter, as they are now.
+    // The keys that matter, as they are now, with the sides of the held modifiers.
     KeySnapshot Sample();
+    // Acts on everything waiting, the first with `held` as the keys held.
+    void ActOnWaiting(KeySnapshot held);
     // Runs the actions of one poll; `held` tells which modifiers the user holds.
     void Act(const Fired& fired, const KeySnapshot& held);
 

@@ -69,6 +69,14 @@ void KeyWatcher::OnKey(std::uint8_t key, std::uint8_t virtualKey, bool down, boo
     if (fired[Paste]) paste_(snapshot_);
 }
 
+void KeyWatcher::Act(ActionCode action) {
+    if (action == Paste) {
+        paste_(snapshot_);
+    } else if (action >= 0 && action < kActionCount) {
+        stepAndCopy_(action);
+    }
+}
+
 void KeyWatcher::ReleaseAll() {
     heldAs_.fill(0);
     snapshot_ = KeySnapshot{};

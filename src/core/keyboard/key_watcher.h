@@ -34,6 +34,10 @@ class KeyWatcher {
     // within one poll).
     void OnKey(std::uint8_t key, std::uint8_t virtualKey, bool down, bool synthetic = false);
 
+    // An action asked for by other means than its keys (a later start's command line): done as
+    // its combination would be, with the keys held now.
+    void Act(ActionCode action);
+
     // Every key is up (the keyboard was lost or reset); fires nothing.
     void ReleaseAll();
 

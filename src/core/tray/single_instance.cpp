@@ -1,6 +1,7 @@
 #include "tray/single_instance.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace rinkabo {
 
@@ -30,13 +31,12 @@ std::u16string InstanceKey(const std::u16string& settingsPath, PathRules rules) 
     return key;
 }
 
-std::vector<std::uint8_t> EditorRequestBytes(const std::u16string& settingsPath, PathRules rules,
-                                             const std::vector<std::u16string>& files) {
-    std::u16string units = NormalisedSettingsPath(settingsPath, rules);
-    for (const std::u16string& file : files) {
-        units += u'\0';
-        units += file;
-    }
+namespace {
+
+constexpr std::string_view kActionNames[kActionCount] = {"back", "again", "next", "paste"};
+static_assert(Backward == 0 && Current == 1 && Forward == 2 && Paste == 3);
+
+std::vector<std::uint8_t> LittleEndian(const std::u16string& units) {
     std::vector<std::uint8_t> bytes;
     bytes.reserve(units.size() * 2);
     for (const char16_t unit : units) {
@@ -47,10 +47,48 @@ std::vector<std::uint8_t> EditorRequestBytes(const std::u16string& settingsPath,
     return bytes;
 }
 
-std::optional<std::vector<std::u16string>> ParseEditorRequest(const std::uint8_t* bytes,
-                                                              std::size_t size,
-                                                              const std::u16string& ownSettingsPath,
-                                                              PathRules rules) {
+std::optional<ActionCode> ActionNamedIn(const std::u16string& name) {
+    std::string narrow;
+    for (const char16_t unit : name) {
+        if (unit > 0x7F) return std::nullopt;
+        narrow += static_cast<char>(unit);
+    }
+    return ActionNamed(narrow);
+}
+
+}  // namespace
+
+std::optional<ActionCode> ActionNamed(std::string_view name) {
+    for (ActionCode action = 0; action < kActionCount; ++action) {
+        if (kActionNames[action] == name) return action;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::uint8_t> EditorRequestBytes(const std::u16string& settingsPath, PathRules rules,
+                                             const std::vector<std::u16string>& files) {
+    std::u16string units = NormalisedSettingsPath(settingsPath, rules);
+    for (const std::u16string& file : files) {
+        units += u'\0';
+        units += file;
+    }
+    return LittleEndian(units);
+}
+
+std::vector<std::uint8_t> ActionRequestBytes(const std::u16string& settingsPath, PathRules rules,
+                                             ActionCode action) {
+    std::u16string units = NormalisedSettingsPath(settingsPath, rules);
+    units += u'\0';
+    units += u'\0';
+    if (action >= 0 && action < kActionCount) {
+        for (const char letter : kActionNames[action]) units += static_cast<char16_t>(letter);
+    }
+    return LittleEndian(units);
+}
+
+std::optional<InstanceRequest> ParseInstanceRequest(const std::uint8_t* bytes, std::size_t size,
+                                                    const std::u16string& ownSettingsPath,
+                                                    PathRules rules) {
     if (bytes == nullptr || size == 0 || size % 2 != 0) return std::nullopt;
     std::u16string units;
     units.reserve(size / 2);
@@ -67,10 +105,27 @@ std::optional<std::vector<std::u16string>> ParseEditorRequest(const std::uint8_t
     parts.push_back(units.substr(start));
     const std::u16string own = NormalisedSettingsPath(ownSettingsPath, rules);
     if (own.empty() || parts.front() != own) return std::nullopt;
+    InstanceRequest request;
+    if (parts.size() == 3 && parts[1].empty()) {
+        request.action = ActionNamedIn(parts[2]);
+        if (!request.action) return std::nullopt;
+        return request;
+    }
     if (std::any_of(parts.begin() + 1, parts.end(), [](const auto& p) { return p.empty(); })) {
         return std::nullopt;
     }
-    return std::vector<std::u16string>(parts.begin() + 1, parts.end());
+    request.files.assign(parts.begin() + 1, parts.end());
+    return request;
+}
+
+std::optional<std::vector<std::u16string>> ParseEditorRequest(const std::uint8_t* bytes,
+                                                              std::size_t size,
+                                                              const std::u16string& ownSettingsPath,
+                                                              PathRules rules) {
+    std::optional<InstanceRequest> request =
+        ParseInstanceRequest(bytes, size, ownSettingsPath, rules);
+    if (!request || request->action) return std::nullopt;
+    return std::move(request->files);
 }
 
 bool IsEditorRequestFor(const std::uint8_t* bytes, std::size_t size,

@@ -4,7 +4,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "engine/action_code.h"
 
 namespace rinkabo {
 
@@ -36,13 +39,37 @@ std::vector<std::uint8_t> EditorRequestBytes(const std::u16string& settingsPath,
 
 // The files of a request for the settings file `ownSettingsPath` (in any spelling that
 // normalises alike); nothing when `bytes` are not such a request (odd length, empty, another
-// path, an empty file name).
+// path, an empty file name, an action request).
 std::optional<std::vector<std::u16string>> ParseEditorRequest(const std::uint8_t* bytes,
                                                               std::size_t size,
                                                               const std::u16string& ownSettingsPath,
                                                               PathRules rules);
 
-// True when `bytes` are a request for the settings file `ownSettingsPath`.
+// The actions a start can hand to the running copy by name ("back", "again", "next", "paste"),
+// which acts as if their key combination had been pressed; nothing for any other name.
+std::optional<ActionCode> ActionNamed(std::string_view name);
+
+// The request of a start that hands an action to the running copy: the normalised settings
+// path, two NULs (an empty file name, which no request with files holds) and the action's name;
+// UTF-16 little-endian, with no terminating 0.
+std::vector<std::uint8_t> ActionRequestBytes(const std::u16string& settingsPath, PathRules rules,
+                                             ActionCode action);
+
+// What a later start asks of the running copy: an action, or else to bring the editor up and
+// open `files` (none for a plain start).
+struct InstanceRequest {
+    std::optional<ActionCode> action;
+    std::vector<std::u16string> files;
+};
+
+// Either kind of request for the settings file `ownSettingsPath`; nothing when `bytes` are
+// neither (as for ParseEditorRequest, or an action request with an unknown name or more parts).
+std::optional<InstanceRequest> ParseInstanceRequest(const std::uint8_t* bytes, std::size_t size,
+                                                    const std::u16string& ownSettingsPath,
+                                                    PathRules rules);
+
+// True when `bytes` are a request to bring the editor up for the settings file
+// `ownSettingsPath`.
 bool IsEditorRequestFor(const std::uint8_t* bytes, std::size_t size,
                         const std::u16string& ownSettingsPath, PathRules rules);
 

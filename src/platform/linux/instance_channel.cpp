@@ -3,22 +3,19 @@
 #include <QFile>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <optional>
-#include <thread>
 #include <utility>
 
+#include "channel_socket.h"
 #include "private_runtime_folder.h"
 #include "qt_text.h"
 #include "tray/single_instance.h"
@@ -29,97 +26,10 @@ namespace {
 constexpr rinkabo::PathRules kPathRules = rinkabo::PathRules::Posix;
 // How long a later start looks for the running copy, which may itself be starting.
 constexpr int kHandOverTimeoutMs = 3000;
-constexpr int kAnswerTimeoutMs = 2000;
 // No request is longer: a settings path and the paths of the files of one start.
 constexpr std::size_t kMaxRequestBytes = 1 << 20;
 
 const QString kClosingNote = QStringLiteral("安全のため、Rinkabo はここで終了します。");
-
-// A stream socket address for `path`; false when the path does not fit.
-bool SocketAddress(const std::string& path, sockaddr_un& address) {
-    std::memset(&address, 0, sizeof address);
-    address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path) return false;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    return true;
-}
-
-bool SendAll(int fd, const std::uint8_t* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t sent = send(fd, data, size, MSG_NOSIGNAL);
-        if (sent <= 0) return false;
-        data += sent;
-        size -= static_cast<std::size_t>(sent);
-    }
-    return true;
-}
-
-// The user of the process at the other end of a connected local socket, as the kernel saw it
-// when the connection was made; nothing when it cannot be read.
-std::optional<uid_t> PeerUser(int fd) {
-    ucred credentials{};
-    socklen_t size = sizeof credentials;
-    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0 ||
-        size != sizeof credentials) {
-        return std::nullopt;
-    }
-    return credentials.uid;
-}
-
-bool PeerIsThisUser(int fd) {
-    const std::optional<uid_t> peer = PeerUser(fd);
-    return peer && *peer == geteuid();
-}
-
-enum class Presence { Absent, Ours, Foreign };
-
-// Whether a file of the channel is there, and whether it is this user's file of the expected
-// type (a link or a file of another type counts as foreign).
-Presence Inspect(const std::string& path, mode_t type) {
-    struct stat info;
-    if (lstat(path.c_str(), &info) != 0) {
-        return errno == ENOENT ? Presence::Absent : Presence::Foreign;
-    }
-    return info.st_uid == geteuid() && (info.st_mode & S_IFMT) == type ? Presence::Ours
-                                                                       : Presence::Foreign;
-}
-
-enum class HandOver { Delivered, NoAnswer, ForeignSocketFile, ForeignListener };
-
-HandOver AskRunningCopy(const std::string& socketPath, const std::vector<std::uint8_t>& request) {
-    sockaddr_un address;
-    if (!SocketAddress(socketPath, address)) return HandOver::NoAnswer;
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(kHandOverTimeoutMs);
-    while (std::chrono::steady_clock::now() < deadline) {
-        // Absent while the running copy is still starting.
-        const Presence socketFile = Inspect(socketPath, S_IFSOCK);
-        if (socketFile == Presence::Foreign) return HandOver::ForeignSocketFile;
-        const int fd =
-            socketFile == Presence::Ours ? socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0) : -1;
-        if (fd >= 0 &&
-            connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
-            // Nothing goes to a listener of another user, whoever made the file.
-            if (!PeerIsThisUser(fd)) {
-                close(fd);
-                return HandOver::ForeignListener;
-            }
-            char answer = 0;
-            // The end of the stream ends the request; the running copy answers with one byte.
-            if (SendAll(fd, request.data(), request.size()) && shutdown(fd, SHUT_WR) == 0) {
-                pollfd readable{fd, POLLIN, 0};
-                if (poll(&readable, 1, kAnswerTimeoutMs) == 1 && recv(fd, &answer, 1, 0) != 1) {
-                    answer = 0;
-                }
-            }
-            close(fd);
-            return answer == '1' ? HandOver::Delivered : HandOver::NoAnswer;
-        }
-        if (fd >= 0) close(fd);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return HandOver::NoAnswer;
-}
 
 QString Local(const std::string& path) {
     return QFile::decodeName(QByteArray::fromStdString(path));
@@ -173,9 +83,7 @@ InstanceChannel::Outcome InstanceChannel::Claim(const std::u16string& settingsPa
     onSecondStart_ = std::move(onSecondStart);
     const RuntimeFolder folder = FindRuntimeFolder();
     if (folder.fault != FolderFault::None) return Refuse(FolderRefusal(folder));
-    socketPath_ =
-        folder.path + '/' +
-        QString::fromStdU16String(rinkabo::InstanceKey(settingsPath, kPathRules)).toStdString();
+    socketPath_ = ChannelSocketPath(folder.path, settingsPath);
     const std::string lockPath = socketPath_ + ".lock";
     // O_NOFOLLOW: a link in place of the lock file is refused, not followed.
     lockFd_ = open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -207,7 +115,8 @@ InstanceChannel::Outcome InstanceChannel::Claim(const std::u16string& settingsPa
 InstanceChannel::Outcome InstanceChannel::HandOverToRunningCopy(
     const std::vector<std::u16string>& files) {
     switch (AskRunningCopy(socketPath_,
-                           rinkabo::EditorRequestBytes(settingsPath_, kPathRules, files))) {
+                           rinkabo::EditorRequestBytes(settingsPath_, kPathRules, files),
+                           kHandOverTimeoutMs)) {
         case HandOver::Delivered:
             return Outcome::HandedOver;
         case HandOver::ForeignSocketFile:
@@ -215,6 +124,7 @@ InstanceChannel::Outcome InstanceChannel::HandOverToRunningCopy(
         case HandOver::ForeignListener:
             return Refuse(ForeignListenerRefusal(socketPath_));
         case HandOver::NoAnswer:
+        case HandOver::NotRunning:
             break;
     }
     return Refuse(QStringLiteral("同じ設定ファイルで動いている Rinkabo が応答しませんでした。"));
@@ -272,15 +182,20 @@ void InstanceChannel::Read(Caller* caller) {
         ended = got == 0;
         break;
     }
-    const std::optional<std::vector<std::u16string>> files =
-        ended ? rinkabo::ParseEditorRequest(
+    const std::optional<rinkabo::InstanceRequest> request =
+        ended ? rinkabo::ParseInstanceRequest(
                     reinterpret_cast<const std::uint8_t*>(caller->bytes.data()),
                     caller->bytes.size(), settingsPath_, kPathRules)
               : std::nullopt;
-    const std::uint8_t answer = files ? '1' : '0';
+    const std::uint8_t answer = request ? '1' : '0';
     SendAll(caller->fd, &answer, 1);
     Drop(caller);
-    if (files && onSecondStart_) onSecondStart_(*files);
+    if (!request) return;
+    if (request->action) {
+        if (onAction_) onAction_(*request->action);
+    } else if (onSecondStart_) {
+        onSecondStart_(request->files);
+    }
 }
 
 void InstanceChannel::Drop(Caller* caller) {

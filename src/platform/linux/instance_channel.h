@@ -6,7 +6,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "engine/action_code.h"
 
 // One running copy per settings file. The first copy holds a lock file and listens on a local
 // socket, both named after its settings file in a private folder of the user (see
@@ -23,6 +26,8 @@ class InstanceChannel {
     ~InstanceChannel();
 
     using SecondStart = std::function<void(const std::vector<std::u16string>& files)>;
+    // A later start handed an action over (`rinkabo --action next`).
+    using ActionRequest = std::function<void(rinkabo::ActionCode action)>;
 
     enum class Outcome {
         Runs,        // no other copy uses the settings file: this one runs and answers later starts
@@ -37,6 +42,9 @@ class InstanceChannel {
     // a few seconds.
     Outcome Claim(const std::u16string& settingsPath, const std::vector<std::u16string>& files,
                   SecondStart onSecondStart);
+
+    // Where the actions that later starts hand over go; set before Claim.
+    void SetActionHandler(ActionRequest onAction) { onAction_ = std::move(onAction); }
 
     // For the user, in Japanese: why the last Claim was refused.
     const QString& Refusal() const { return refusal_; }
@@ -56,6 +64,7 @@ class InstanceChannel {
 
     std::u16string settingsPath_;
     SecondStart onSecondStart_;
+    ActionRequest onAction_;
     QString refusal_;
     int lockFd_ = -1;
     std::string socketPath_;

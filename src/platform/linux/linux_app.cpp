@@ -150,6 +150,12 @@ std::u16string LinuxApp::SettingsFile() const {
 InstanceChannel::Outcome LinuxApp::ClaimSettingsFile() {
     // Full paths: the running copy works in another folder.
     startFiles_ = CommandLineFiles();
+    // `rinkabo --action …` of a later start: done as its combination, from the event loop.
+    instance_.SetActionHandler([this](rinkabo::ActionCode action) {
+        QTimer::singleShot(0, [this, action] {
+            if (!shuttingDown_) watcher_.Act(action);
+        });
+    });
     const InstanceChannel::Outcome outcome = instance_.Claim(
         SettingsFile(), startFiles_, [this](const std::vector<std::u16string>& files) {
             // From the event loop, not inside the socket's notification.

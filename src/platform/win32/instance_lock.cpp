@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "tray/single_instance.h"
 #include "wide_text.h"
 
 namespace {
@@ -115,10 +114,20 @@ bool InstanceLock::Acquire(const std::u16string& comparablePath) {
     return !(mutex_ == nullptr && error == ERROR_ACCESS_DENIED);
 }
 
-bool HandOverToRunningCopy(const wchar_t* trayClass, const std::u16string& comparablePath,
-                           const std::vector<std::u16string>& files, DWORD timeoutMs) {
-    const std::vector<std::uint8_t> request =
-        rinkabo::EditorRequestBytes(comparablePath, rinkabo::PathRules::Windows, files);
+bool CopyHoldsLock(const std::u16string& comparablePath) {
+    const std::wstring name =
+        L"Local\\" + Wide(rinkabo::InstanceKey(comparablePath, rinkabo::PathRules::Windows));
+    HANDLE mutex = OpenMutexW(SYNCHRONIZE, FALSE, name.c_str());
+    if (mutex != nullptr) {
+        CloseHandle(mutex);
+        return true;
+    }
+    // There, but another user's or integrity level's: that copy has the file.
+    return GetLastError() == ERROR_ACCESS_DENIED;
+}
+
+bool SendToRunningCopy(const wchar_t* trayClass, const std::vector<std::uint8_t>& request,
+                       DWORD timeoutMs, const std::function<bool()>& stillStarting) {
     // The window by which the running copy knows who asks; it receives nothing.
     HWND sender = CreateWindowExW(0, L"STATIC", nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                   GetModuleHandleW(nullptr), nullptr);
@@ -127,16 +136,24 @@ bool HandOverToRunningCopy(const wchar_t* trayClass, const std::u16string& compa
     for (;;) {
         taken = AskTrayWindows(trayClass, sender, request);
         if (taken || GetTickCount64() >= deadline) break;
+        if (stillStarting && !stillStarting()) break;
         Sleep(kRetryMs);
     }
     if (sender != nullptr) DestroyWindow(sender);
     return taken;
 }
 
-std::optional<std::vector<std::u16string>> EditorRequestFiles(
-    HWND sender, const COPYDATASTRUCT* data, const std::u16string& comparablePath) {
+bool HandOverToRunningCopy(const wchar_t* trayClass, const std::u16string& comparablePath,
+                           const std::vector<std::u16string>& files, DWORD timeoutMs) {
+    return SendToRunningCopy(
+        trayClass, rinkabo::EditorRequestBytes(comparablePath, rinkabo::PathRules::Windows, files),
+        timeoutMs);
+}
+
+std::optional<rinkabo::InstanceRequest> InstanceRequestFrom(HWND sender, const COPYDATASTRUCT* data,
+                                                            const std::u16string& comparablePath) {
     if (data == nullptr || data->dwData != rinkabo::kEditorRequestTag) return std::nullopt;
     if (!WindowOfThisUsersOtherProcess(sender)) return std::nullopt;
-    return rinkabo::ParseEditorRequest(static_cast<const std::uint8_t*>(data->lpData), data->cbData,
-                                       comparablePath, rinkabo::PathRules::Windows);
+    return rinkabo::ParseInstanceRequest(static_cast<const std::uint8_t*>(data->lpData),
+                                         data->cbData, comparablePath, rinkabo::PathRules::Windows);
 }

@@ -2,9 +2,13 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "tray/single_instance.h"
 
 // One running copy per settings file (see tray/single_instance.h): a named mutex marks the
 // file as in use, and a second copy hands over to the first through its tray window. The mutex
@@ -31,16 +35,24 @@ class InstanceLock {
     HANDLE mutex_ = nullptr;
 };
 
+// True while a copy holds the mutex of the settings file: it runs, or is starting.
+bool CopyHoldsLock(const std::u16string& comparablePath);
+
+// Sends `request` to the copy that runs with the same settings file, retrying for up to
+// `timeoutMs` while that copy is still starting; `stillStarting`, when given, is asked before
+// each retry and false ends the retries. True when a copy took the request.
+bool SendToRunningCopy(const wchar_t* trayClass, const std::vector<std::uint8_t>& request,
+                       DWORD timeoutMs, const std::function<bool()>& stillStarting = nullptr);
+
 // Asks the copy that runs with the same settings file to bring its editor up and open `files`
 // (full paths), retrying for up to `timeoutMs` while that copy is still starting. True when a
 // copy took the request.
 bool HandOverToRunningCopy(const wchar_t* trayClass, const std::u16string& comparablePath,
                            const std::vector<std::u16string>& files, DWORD timeoutMs);
 
-// For the running copy: the files of a WM_COPYDATA that is a second copy's request for this
-// settings file, sent with `sender` (the message's wParam) as the window of the sending
-// process; nothing when it is not such a request or that window is not of another process of
-// this user in this session.
-std::optional<std::vector<std::u16string>> EditorRequestFiles(HWND sender,
-                                                              const COPYDATASTRUCT* data,
-                                                              const std::u16string& comparablePath);
+// For the running copy: the request of a WM_COPYDATA that a later start sent for this settings
+// file (an action, or files to open), with `sender` (the message's wParam) as the window of the
+// sending process; nothing when it is not such a request or that window is not of another
+// process of this user in this session.
+std::optional<rinkabo::InstanceRequest> InstanceRequestFrom(HWND sender, const COPYDATASTRUCT* data,
+                                                            const std::u16string& comparablePath);

@@ -209,6 +209,15 @@ void TrayApp::Poll() {
     if (outermost) polling_ = false;
 }
 
+void TrayApp::ActOnRequest(rinkabo::ActionCode action) {
+    // As a poll acts: a paste waits answering messages, and an exit meanwhile waits for it.
+    if (shuttingDown_) return;
+    const bool outermost = !polling_;
+    polling_ = true;
+    poller_.Request(action);
+    if (outermost) polling_ = false;
+}
+
 void TrayApp::RetryClipboardSoon() {
     if (window_ != nullptr && !shuttingDown_) {
         SetTimer(window_, kClipboardRetryTimerId, kClipboardRetryMs, nullptr);
@@ -294,13 +303,21 @@ LRESULT TrayApp::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case kSecondStartMessage:
             OnSecondStart();
             return 0;
+        case kActionMessage:
+            ActOnRequest(static_cast<rinkabo::ActionCode>(wParam));
+            return 0;
         case WM_COPYDATA: {
             if (shuttingDown_) return FALSE;
-            std::optional<std::vector<std::u16string>> files = EditorRequestFiles(
+            std::optional<rinkabo::InstanceRequest> request = InstanceRequestFrom(
                 reinterpret_cast<HWND>(wParam), reinterpret_cast<const COPYDATASTRUCT*>(lParam),
                 comparableSettingsPath_);
-            if (!files) return FALSE;
-            pendingFiles_.push_back(std::move(*files));
+            if (!request) return FALSE;
+            // Acted on from the message loop, not inside the other start's call.
+            if (request->action) {
+                PostMessageW(window_, kActionMessage, static_cast<WPARAM>(*request->action), 0);
+                return TRUE;
+            }
+            pendingFiles_.push_back(std::move(request->files));
             PostMessageW(window_, kSecondStartMessage, 0, 0);
             return TRUE;
         }

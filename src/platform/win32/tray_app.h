@@ -37,6 +37,8 @@ class TrayApp : public rinkabo::WindowServices {
     // Posted to itself when a second copy handed over, so that the editor comes up from the
     // message loop rather than inside the second copy's call.
     static constexpr UINT kSecondStartMessage = WM_APP + 2;
+    // Posted to itself with the action (wParam) that a later start's command line handed over.
+    static constexpr UINT kActionMessage = WM_APP + 3;
     static constexpr int kMenuFirstId = 3000;
     // The kept list is written when the work at hand is done; its messages are shown from the
     // message loop, so that neither a step nor the startup waits for them.
@@ -68,6 +70,8 @@ class TrayApp : public rinkabo::WindowServices {
     bool Startup();
     void Shutdown();
     void Poll();
+    // Does what the action's combination would do, with the keys held now.
+    void ActOnRequest(rinkabo::ActionCode action);
     void RetryClipboardSoon();
     void TypeCurrentEntry(const rinkabo::KeySnapshot& held);
     void ArmTypingTimer(int milliseconds);

@@ -6,7 +6,9 @@
 #include "exit_signals.h"
 #include "linux_app.h"
 
-int main(int argc, char* argv[]) {
+// The program as the small `rinkabo` executable starts it (launcher/main.cpp), which answers
+// the command-line actions itself without loading this library and Qt.
+extern "C" __attribute__((visibility("default"))) int RinkaboAppMain(int argc, char* argv[]) {
     if (const std::string why = WhyNoDisplay(); !why.empty()) {
         std::fprintf(stderr, "rinkabo: %s\n", why.c_str());
         return 1;
