@@ -17,9 +17,15 @@ const std::vector<std::string> kTextTypes = {"text/plain;charset=utf-8", "UTF8_S
 // What password managers put beside a secret; clipboard managers then keep no copy of it.
 const std::string kHistoryHintType = "x-kde-passwordManagerHint";
 
+std::uint64_t newestOffer = 0;
+
 }  // namespace
 
-WaylandClipboard::WaylandClipboard(WaylandConnection& connection, std::function<void()> onRead,
+std::uint64_t WaylandClipboard::NewestOffer() {
+    return newestOffer;
+}
+
+WaylandClipboard::WaylandClipboard(WaylandConnection& connection, ReadHandler onRead,
                                    Selection selection)
     : connection_(connection),
       onRead_(std::move(onRead)),
@@ -43,7 +49,8 @@ void WaylandClipboard::SetText(const std::u16string& text) {
     if (secret) types.push_back(kHistoryHintType);
 
     DataControlDevice::SourceHandlers handlers;
-    handlers.send = [this, data, secret](const std::string& mimeType, int fd) {
+    const std::uint64_t offer = ++newestOffer;
+    handlers.send = [this, data, secret, offer](const std::string& mimeType, int fd) {
         if (secret && mimeType == kHistoryHintType) {
             // A manager asking for the hint has not read the text.
             sender_.Send(fd, hint, nullptr);
@@ -55,7 +62,9 @@ void WaylandClipboard::SetText(const std::u16string& text) {
             close(fd);
             return;
         }
-        sender_.Send(fd, data, onRead_);
+        sender_.Send(fd, data, [this, offer] {
+            if (onRead_) onRead_(offer);
+        });
     };
     device_.Offer(selection_ == Selection::Primary ? DataControlDevice::Selection::Primary
                                                    : DataControlDevice::Selection::Clipboard,
