@@ -92,23 +92,23 @@ scenario_program_tells_what_sway_offers_and_the_lines_to_bind() {
 scenario_program_pastes_each_line_once_and_in_order_with_a_history_reader() {
     bind_actions || return
     local history=$SWAY_SESSION_DIR/history.log
-    start_program_and_target "" one 二 three four || return
+    start_program_and_target "" one 二 three 四 five || return
     session_command wl-paste --watch sh -c "cat; printf '|'"
     "${SESSION_COMMAND[@]}" >"$history" 2>/dev/null &
     HISTORY_PID=$!
     wait_for "the reader saw the first line" "one|" 5 cat "$history" || return
-    local line pasted=""
-    for line in one 二 three; do
-        press_binding v || return
-        pasted+=$line
-        wait_for "pasted: $line" "$pasted|" 5 target_text || return
-    done
-    wait_for "the list stepped on" four 5 paste_text || return
-    press_binding b && wait_for "back" three 5 paste_text || return
-    press_binding n && wait_for "next" four 5 paste_text || return
-    expect_eq "the reader saw every line once, in order" "one|二|three|four|three|four|" \
+    press_binding v && wait_for "one paste" "one|" 5 target_text || return
+    press_binding v && wait_for "another" "one二|" 5 target_text || return
+    # The second press comes while the target has yet to read the first: queued, its line put
+    # on offer just before its keys, where the reader reads it at once.
+    press_binding v && press_binding v || return
+    wait_for "two pastes pressed together" "one二three四|" 5 target_text || return
+    wait_for "the list stepped on" five 5 paste_text || return
+    press_binding b && wait_for "back" 四 5 paste_text || return
+    press_binding n && wait_for "next" five 5 paste_text || return
+    expect_eq "the reader saw every line once, in order" "one|二|three|四|five|四|five|" \
         "$(cat "$history")"
-    expect_eq "the target got only the pasted lines" "one二three|" "$(target_text)"
+    expect_eq "the target got only the pasted lines" "one二three四|" "$(target_text)"
 }
 
 scenario_program_paste_modes_arrive_without_the_held_modifiers() {

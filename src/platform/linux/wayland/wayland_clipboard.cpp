@@ -44,8 +44,13 @@ void WaylandClipboard::SetText(const std::u16string& text) {
                                                     static_cast<std::size_t>(utf8.size()));
     static const auto hint = std::make_shared<const std::string>("secret");
 
-    std::vector<std::string> types = kTextTypes;
     const bool secret = keepOutOfHistory_ != nullptr && *keepOutOfHistory_ != 0;
+    // The same text again (the list copies twice on each step) keeps the offer on: a new one
+    // would make a history reader read the first while it is being replaced, and get nothing.
+    if (onOffer_ && onOffer_->text == *data && onOffer_->secret == secret) return;
+    onOffer_ = std::make_shared<Offered>(Offered{*data, secret});
+
+    std::vector<std::string> types = kTextTypes;
     if (secret) types.push_back(kHistoryHintType);
 
     DataControlDevice::SourceHandlers handlers;
@@ -65,6 +70,10 @@ void WaylandClipboard::SetText(const std::u16string& text) {
         sender_.Send(fd, data, [this, offer] {
             if (onRead_) onRead_(offer);
         });
+    };
+    // Another program's selection took its place: the next SetText offers anew.
+    handlers.cancelled = [this, offered = std::weak_ptr<Offered>(onOffer_)] {
+        if (onOffer_ == offered.lock()) onOffer_.reset();
     };
     device_.Offer(selection_ == Selection::Primary ? DataControlDevice::Selection::Primary
                                                    : DataControlDevice::Selection::Clipboard,
