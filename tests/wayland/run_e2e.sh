@@ -49,10 +49,11 @@ drive() {  # command line
 paste_text() { as_session_user wl-paste --no-newline "$@"; }
 types() { as_session_user wl-paste --list-types | LC_ALL=C sort | tr '\n' ' '; }
 
-# The text box of the target, started as the session's only window, which has the focus.
-start_target() {
+# The text box of the target, started as the session's newest window, which has the focus;
+# with a delay, it takes a paste key that many ms late.
+start_target() {  # [delay_ms]
     TARGET_FILE=$SWAY_SESSION_DIR/target.txt
-    session_command "$TARGET" "$TARGET_FILE"
+    session_command "$TARGET" "$TARGET_FILE" "$@"
     "${SESSION_COMMAND[@]}" >"$SWAY_SESSION_DIR/target.log" 2>&1 &
     TARGET_PID=$!
     wait_for "the target has the focus" rinkabo-target 10 focused_window

@@ -64,7 +64,8 @@ press_binding() {  # key, [hold_ms]
     as_session_user wtype -M ctrl -M alt -k "$1" "${hold[@]}" -m alt -m ctrl
 }
 
-# The program started on a list and its editor up; then the target, which takes the focus.
+# The program started on a list and its editor up; then the target, which takes the focus
+# (and its paste keys `TARGET_DELAY_MS` late, where set).
 start_program_and_target() {  # settings, lines...
     local settings=$1
     shift
@@ -72,7 +73,7 @@ start_program_and_target() {  # settings, lines...
     start_program "$settings" "$(list_file "$@")" || return 1
     wait_for "the first line on the clipboard" "$1" 10 paste_text || return 1
     wait_for "the editor up" yes 10 editor_up || return 1
-    start_target
+    start_target ${TARGET_DELAY_MS:+"$TARGET_DELAY_MS"}
 }
 
 scenario_program_tells_what_sway_offers_and_the_lines_to_bind() {
@@ -92,16 +93,19 @@ scenario_program_tells_what_sway_offers_and_the_lines_to_bind() {
 scenario_program_pastes_each_line_once_and_in_order_with_a_history_reader() {
     bind_actions || return
     local history=$SWAY_SESSION_DIR/history.log
-    start_program_and_target "" one 二 three 四 five || return
+    # A target that reads 300 ms after its paste keys: a paste pressed meanwhile is queued.
+    TARGET_DELAY_MS=300 start_program_and_target "" one 二 three 四 five || return
     session_command wl-paste --watch sh -c "cat; printf '|'"
     "${SESSION_COMMAND[@]}" >"$history" 2>/dev/null &
     HISTORY_PID=$!
     wait_for "the reader saw the first line" "one|" 5 cat "$history" || return
     press_binding v && wait_for "one paste" "one|" 5 target_text || return
     press_binding v && wait_for "another" "one二|" 5 target_text || return
-    # The second press comes while the target has yet to read the first: queued, its line put
-    # on offer just before its keys, where the reader reads it at once.
-    press_binding v && press_binding v || return
+    # The second paste comes while the target has yet to read the first: queued, its line put
+    # on offer just before its keys, and the reader reads it at once, before the target does.
+    # (Straight from the command line: a second wtype keyboard appearing while the target is
+    # busy makes the target drop its paste.)
+    press_binding v && as_session_user "$RINKABO" --action paste || return
     wait_for "two pastes pressed together" "one二three四|" 5 target_text || return
     wait_for "the list stepped on" five 5 paste_text || return
     press_binding b && wait_for "back" 四 5 paste_text || return
