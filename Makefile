@@ -14,7 +14,7 @@ run: linux
 run-windows: windows
 	scripts/run.sh
 
-test: core-test sanitize-test fuzz windows e2e linux-e2e package-test
+test: core-test sanitize-test fuzz windows e2e linux-e2e wayland-e2e package-test
 
 windows: deps-windows
 	cmake --preset windows
@@ -52,7 +52,7 @@ linux-e2e: linux
 wayland-e2e:
 	scripts/install-deps.sh wayland
 	cmake --preset linux
-	cmake --build --preset linux -j $(JOBS) --target rinkabo_wayland_driver rinkabo_paste_target
+	cmake --build --preset linux -j $(JOBS) --target rinkabo rinkabo_wayland_driver rinkabo_paste_target
 	tests/wayland/run_e2e.sh build/linux
 
 # The Linux program, its icons, desktop entry and licence: make install [PREFIX=...] [DESTDIR=...]
