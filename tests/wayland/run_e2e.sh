@@ -80,7 +80,7 @@ stop_programs() {
         kill "$pid" 2>/dev/null
         wait "$pid" 2>/dev/null
     done
-    DRIVER_FD= DRIVER_PID= TARGET_PID= HISTORY_PID= RINKABO_PID= WESTON_PID=
+    DRIVER_FD='' DRIVER_PID='' TARGET_PID='' HISTORY_PID='' RINKABO_PID='' WESTON_PID=''
 }
 
 # ---- scenarios -----------------------------------------------------------------------------
