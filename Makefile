@@ -14,7 +14,7 @@ run: linux
 run-windows: windows
 	scripts/run.sh
 
-test: core-test sanitize-test fuzz windows e2e linux-e2e package-test
+test: core-test sanitize-test fuzz windows e2e linux-e2e wayland-e2e portal-test package-test
 
 windows: deps-windows
 	cmake --preset windows
@@ -49,17 +49,13 @@ linux-e2e: linux
 	tests/linux/run_e2e.sh build/linux
 
 # The Wayland clipboard and keyboard in a headless sway session (a few seconds).
-wayland-e2e:
+wayland-e2e: linux
 	scripts/install-deps.sh wayland
-	cmake --preset linux
-	cmake --build --preset linux -j $(JOBS) --target rinkabo_wayland_driver rinkabo_paste_target
 	tests/wayland/run_e2e.sh build/linux
 
 # The desktop portals' clients against a mock portal on a private D-Bus bus (a few seconds).
-portal-test:
+portal-test: linux
 	scripts/install-deps.sh portal
-	cmake --preset linux
-	cmake --build --preset linux -j $(JOBS) --target rinkabo_portal_driver
 	tests/portal/run_portal_tests.sh build/linux
 
 # Optional: the global shortcuts against KDE's own portal in a headless KWin (a few seconds).

@@ -25,8 +25,9 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # plugin at run time, which no linked library names, so that package is declared here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-# Qt's Japanese texts for the standard buttons, and a font with Japanese glyphs.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, \
+# Qt's Japanese texts for the standard buttons, Qt's Wayland platform (for a Wayland session
+# without XWayland), and a font with Japanese glyphs.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, qt6-wayland, \
 fonts-noto-cjk | fonts-ipafont-gothic | fonts-vlgothic | fonts-motoya-l-cedar")
 
 include(CPack)

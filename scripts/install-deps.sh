@@ -7,7 +7,8 @@ want=${1:-all}
 core_pkgs=(cmake make g++ googletest libgtest-dev libbenchmark-dev)
 windows_pkgs=(mingw-w64 wine wine64 xvfb xdotool xclip x11-utils imagemagick
               fonts-ipafont-gothic locales)
-# The native X11 program (Qt 6 Widgets, XInput 2, XTest) and what its end-to-end tests drive it
+# The native X11 program (Qt 6 Widgets, XInput 2, XTest; its Wayland parts: wayland-client,
+# wayland-scanner, xkbcommon) and what its end-to-end tests drive it
 # with: a virtual display, a tray host, key and clipboard tools, a terminal that pastes with
 # Shift+Insert from PRIMARY (xterm), a session bus with a StatusNotifier tray written in Python
 # (dbus-daemon, python3-dbus, python3-gi, gdbus), a font with Japanese glyphs and
@@ -15,14 +16,15 @@ windows_pkgs=(mingw-w64 wine wine64 xvfb xdotool xclip x11-utils imagemagick
 # the .deb with its dependencies worked out and checked (dpkg-dev, file, desktop-file-utils,
 # librsvg2-bin to render the scalable icon).
 linux_pkgs=(cmake make g++ pkg-config qt6-base-dev qt6-qpa-plugins qt6-translations-l10n
-            libx11-dev libxi-dev libxtst-dev libxfixes-dev libxcb1-dev xvfb trayer xdotool xclip x11-utils x11-xkb-utils
+            libx11-dev libxi-dev libxtst-dev libxfixes-dev libxcb1-dev
+            libwayland-dev libwayland-bin libxkbcommon-dev xvfb trayer xdotool xclip x11-utils x11-xkb-utils
             imagemagick fonts-motoya-l-cedar xterm dbus-daemon python3-dbus python3-gi libglib2.0-bin
             python3 dpkg-dev file desktop-file-utils librsvg2-bin)
-# The Wayland parts (wayland-client, wayland-scanner, xkbcommon) and what their end-to-end tests
-# run: a headless sway session, wl-clipboard to read back and watch the selections, Qt's Wayland
-# platform for the text box that receives the keys, wtype for a second keyboard that holds keys.
-wayland_pkgs=("${linux_pkgs[@]}" libwayland-dev libwayland-bin libxkbcommon-dev sway wl-clipboard
-              wtype qt6-wayland)
+# What the Wayland end-to-end tests run: a headless sway session, wl-clipboard to read back and
+# watch the selections, Qt's Wayland platform for the program's windows and the text box that
+# receives the keys, wtype for a second keyboard that holds keys, and weston, a compositor that
+# offers none of the protocols the program looks for.
+wayland_pkgs=("${linux_pkgs[@]}" sway wl-clipboard wtype qt6-wayland weston)
 # The desktop portals' clients (QtDBus, in qt6-base-dev) and their tests: a private session bus
 # (dbus-daemon, dbus-run-session) and a mock portal in Python on dbus-python and GLib.
 portal_pkgs=("${linux_pkgs[@]}" dbus-daemon dbus-bin python3-dbus python3-gi)

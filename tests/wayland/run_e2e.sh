@@ -49,10 +49,11 @@ drive() {  # command line
 paste_text() { as_session_user wl-paste --no-newline "$@"; }
 types() { as_session_user wl-paste --list-types | LC_ALL=C sort | tr '\n' ' '; }
 
-# The text box of the target, started as the session's only window, which has the focus.
-start_target() {
+# The text box of the target, started as the session's newest window, which has the focus;
+# with a delay, it takes a paste key that many ms late.
+start_target() {  # [delay_ms]
     TARGET_FILE=$SWAY_SESSION_DIR/target.txt
-    session_command "$TARGET" "$TARGET_FILE"
+    session_command "$TARGET" "$TARGET_FILE" "$@"
     "${SESSION_COMMAND[@]}" >"$SWAY_SESSION_DIR/target.log" 2>&1 &
     TARGET_PID=$!
     wait_for "the target has the focus" rinkabo-target 10 focused_window
@@ -75,11 +76,11 @@ target_text() { cat "$TARGET_FILE" 2>/dev/null && printf '|'; }
 stop_programs() {
     local pid
     [ -n "${DRIVER_FD:-}" ] && exec {DRIVER_FD}>&-
-    for pid in ${HISTORY_PID:-} ${TARGET_PID:-} ${DRIVER_PID:-}; do
+    for pid in ${HISTORY_PID:-} ${TARGET_PID:-} ${DRIVER_PID:-} ${RINKABO_PID:-} ${WESTON_PID:-}; do
         kill "$pid" 2>/dev/null
         wait "$pid" 2>/dev/null
     done
-    DRIVER_FD= DRIVER_PID= TARGET_PID= HISTORY_PID=
+    DRIVER_FD='' DRIVER_PID='' TARGET_PID='' HISTORY_PID='' RINKABO_PID='' WESTON_PID=''
 }
 
 # ---- scenarios -----------------------------------------------------------------------------
@@ -231,6 +232,9 @@ scenario_typing_arrives_as_itself_beyond_the_spare_keys() {
     wait_for "the typed text" $'third 日本語 Line!\t☃𝄞\n'"$kana|" 10 target_text
 }
 
+# shellcheck source-path=SCRIPTDIR
+. "$here/scenarios_program.sh"
+
 # ---- runner --------------------------------------------------------------------------------
 
 mapfile -t all < <(declare -F | awk '{print $3}' | grep '^scenario_')
@@ -247,6 +251,7 @@ for name in "${all[@]}"; do
     if [ $scenario_failed -ne 0 ]; then
         sed 's/^/    driver: /' "$SWAY_SESSION_DIR/driver.err" 2>/dev/null | head -n 20
         sed 's/^/    target: /' "$SWAY_SESSION_DIR/target.log" 2>/dev/null | head -n 10
+        sed 's/^/    rinkabo: /' "$SWAY_SESSION_DIR/rinkabo.log" 2>/dev/null | head -n 20
         failed=$((failed + 1))
         failures+=("$short")
         echo "[ FAIL ] $short"

@@ -98,9 +98,10 @@ int main(int argc, char* argv[]) {
         " primary=" + (offers.primarySelection ? "1" : "0") +
         " virtual-keyboard=" + (offers.virtualKeyboard ? "1" : "0"));
 
-    WaylandClipboard clipboard(*connection, [] { Say("read clipboard"); });
+    WaylandClipboard clipboard(*connection, [](std::uint64_t) { Say("read clipboard"); });
     WaylandClipboard primary(
-        *connection, [] { Say("read primary"); }, WaylandClipboard::Selection::Primary);
+        *connection, [](std::uint64_t) { Say("read primary"); },
+        WaylandClipboard::Selection::Primary);
     std::int32_t secret = 0;
     clipboard.SetKeepOutOfHistory(&secret);
     primary.SetKeepOutOfHistory(&secret);

@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "display_check.h"
 #include "exit_signals.h"
@@ -9,6 +10,13 @@
 // The program as the small `rinkabo` executable starts it (launcher/main.cpp), which answers
 // the command-line actions itself without loading this library and Qt.
 extern "C" __attribute__((visibility("default"))) int RinkaboAppMain(int argc, char* argv[]) {
+    // A Wayland session without XWayland: the windows go on Qt's Wayland platform, unless the
+    // user chose a platform.
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((display == nullptr || *display == '\0') && wayland != nullptr && *wayland != '\0') {
+        setenv("QT_QPA_PLATFORM", "wayland", 0);
+    }
     if (const std::string why = WhyNoDisplay(); !why.empty()) {
         std::fprintf(stderr, "rinkabo: %s\n", why.c_str());
         return 1;

@@ -13,6 +13,7 @@
 #include "key_settings_dialog.h"
 #include "qt_list_file.h"
 #include "qt_text.h"
+#include "session/wayland_notice.h"
 #include "settings/settings_file.h"
 #include "settings/settings_location.h"
 
@@ -26,15 +27,6 @@ const QString kNoKeyboardMessage =
 const QString kUntypableMessage = QStringLiteral(
     "キーボードで入力できない文字があります（その文字のキーも空きキーもありません）。"
     "その文字は入力されませんでした。");
-const QString kWaylandMessage = QStringLiteral(
-    "Wayland のセッションです。キーの組み合わせは X11 (XWayland) のプログラムに"
-    "フォーカスがあるときだけ働きます。");
-
-// A Wayland session gives X11 programs the keys of X11 windows only.
-bool WaylandSession() {
-    return qEnvironmentVariable("XDG_SESSION_TYPE") == QStringLiteral("wayland") ||
-           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-}
 
 // Said once on stderr and in a message box that does not hold up the program.
 void Tell(const QString& message) {
@@ -88,7 +80,8 @@ bool LinuxApp::Start() {
     rinkabo::LoadSettings(settings_, store_, SettingsFile());
     clipboard_.SetKeepOutOfHistory(&settings_.KeepOutOfHistory);
     primary_.SetKeepOutOfHistory(&settings_.KeepOutOfHistory);
-    handOff_.SetInsertSelection(&primary_);
+    handOff_.SetInsertSelection(&primaryInUse_);
+    ChooseWaylandPaths();
     // The list left at the last exit, before the icon and the keys can act on it.
     list_.SetChangeHandler([this](rinkabo::ListChange change) { keeper_.OnListChanged(change); });
     if (const std::u16string settingsPath = SettingsFile(); !settingsPath.empty()) {
@@ -119,13 +112,13 @@ bool LinuxApp::Start() {
     tipTimer_.start(rinkabo::kTipRefreshMs);
 
     const X11Keyboard::Source keys = keyboard_.Start();
-    if (keys == X11Keyboard::Source::NoDisplay) {
+    if (keys == X11Keyboard::Source::Polling) {
+        std::fprintf(stderr, "rinkabo: no XInput 2; reading the keyboard every 10 ms\n");
+    }
+    if (waylandSession_) {
+        TellWaylandSession(keys != X11Keyboard::Source::NoDisplay);
+    } else if (keys == X11Keyboard::Source::NoDisplay) {
         Tell(kNoKeyboardMessage);
-    } else {
-        if (keys == X11Keyboard::Source::Polling) {
-            std::fprintf(stderr, "rinkabo: no XInput 2; reading the keyboard every 10 ms\n");
-        }
-        if (WaylandSession()) Tell(kWaylandMessage);
     }
 
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
@@ -138,6 +131,43 @@ bool LinuxApp::Start() {
         QTimer::singleShot(0, [this, files = startFiles_] { OnSecondStart(files); });
     }
     return true;
+}
+
+void LinuxApp::ChooseWaylandPaths() {
+    waylandSession_ = WaylandPath::InWaylandSession();
+    if (!waylandSession_) return;
+    wayland_ = std::make_unique<WaylandPath>(onWaylandRead_);
+    if (!wayland_->Start()) {
+        std::fprintf(stderr, "rinkabo: no Wayland compositor answers at WAYLAND_DISPLAY\n");
+    }
+    wayland_->SetKeepOutOfHistory(&settings_.KeepOutOfHistory);
+    // Where no data-control is offered the X11 selection stays: the compositor bridges the
+    // selection of XWayland clients to Wayland windows.
+    if (rinkabo::Clipboard* clipboard = wayland_->Clipboard()) {
+        clipboardInUse_.Use(*clipboard);
+        if (rinkabo::Clipboard* primary = wayland_->Primary()) {
+            primaryInUse_.Use(*primary);
+        } else {
+            handOff_.SetInsertSelection(nullptr);
+        }
+    }
+    // XTest reaches only X11 windows in a Wayland session: the virtual keyboard where the
+    // compositor offers one, else no keys at all.
+    keysInUse_.Use(wayland_->Keys());
+}
+
+void LinuxApp::TellWaylandSession(bool x11Display) {
+    rinkabo::WaylandSessionFacts facts;
+    facts.backgroundClipboard = wayland_ && wayland_->Clipboard() != nullptr;
+    facts.x11Display = x11Display;
+    facts.keysToAnyWindow = keysInUse_.Any();
+    facts.program = U16(QCoreApplication::applicationFilePath());
+    Tell(Q(rinkabo::WaylandSessionNotice(facts)));
+}
+
+rinkabo::WindowOwner LinuxApp::FocusOwner() const {
+    // Wayland tells no client which window has the focus: every read counts, nothing dropped.
+    return waylandSession_ ? rinkabo::WindowOwner{} : X11FocusOwner();
 }
 
 std::u16string LinuxApp::SettingsFile() const {

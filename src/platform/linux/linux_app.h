@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "chosen_paths.h"
 #include "editor_form.h"
 #include "engine/entry_list.h"
 #include "instance_channel.h"
@@ -24,6 +25,7 @@
 #include "settings/settings.h"
 #include "tray/status_tip.h"
 #include "tray/tray_menu.h"
+#include "wayland_path.h"
 #include "x11_keyboard.h"
 #include "x11_window_owner.h"
 
@@ -76,6 +78,9 @@ class LinuxApp : public rinkabo::WindowServices {
         rinkabo::KeyWatcher& watcher_;
     };
 
+    void ChooseWaylandPaths();
+    void TellWaylandSession(bool x11Display);
+    rinkabo::WindowOwner FocusOwner() const;
     void OnTrayActivated(QSystemTrayIcon::ActivationReason reason);
     void SaveSettings();
     void OnSecondStart(const std::vector<std::u16string>& files);
@@ -92,6 +97,19 @@ class LinuxApp : public rinkabo::WindowServices {
     QtClipboard clipboard_{onSelectionRead_};
     // What Shift+Insert pastes in terminals such as xterm.
     QtClipboard primary_{onSelectionRead_, QtClipboard::Selection::Primary};
+    // In a Wayland session: the program's own compositor connection and what it offers. A
+    // data-control read cannot be told by reader, and a clipboard history reads each new offer
+    // at once; so a read counts as the target's only when the offer it read was made before
+    // the paste was pressed. An offer made for the paste itself (a queued paste's line, the
+    // primary selection of Shift+Insert) is then waited on for the whole hold.
+    bool waylandSession_ = false;
+    std::uint64_t offersAtPress_ = 0;
+    std::unique_ptr<WaylandPath> wayland_;
+    WaylandClipboard::ReadHandler onWaylandRead_ = [this](std::uint64_t offer) {
+        if (handOff_.InFlight() && offer <= offersAtPress_) handOff_.OnTextRead({});
+    };
+    ChosenClipboard clipboardInUse_{clipboard_};
+    ChosenClipboard primaryInUse_{primary_};
     QTimer handOffTimer_;
     rinkabo::KeyWatcher watcher_{
         settings_, [this](rinkabo::ActionCode action) { list_.StepAndCopy(action); },
@@ -101,6 +119,7 @@ class LinuxApp : public rinkabo::WindowServices {
                 typer_.Type(rinkabo::TextToType(list_, settings_), held);
                 list_.StepAndCopy(rinkabo::Forward);
             } else {
+                offersAtPress_ = WaylandClipboard::NewestOffer();
                 handOff_.Paste([this] { list_.StepAndCopy(rinkabo::Forward); });
             }
         }};
@@ -110,8 +129,10 @@ class LinuxApp : public rinkabo::WindowServices {
         },
         [this] { watcher_.ReleaseAll(); }};
     AnnouncingInjector injector_{keyboard_, watcher_};
-    rinkabo::PasteHandOff handOff_{clipboard_,
-                                   injector_,
+    // The seam for another way of sending keys: whatever the session offers, chosen at start.
+    ChosenInjector keysInUse_{&injector_};
+    rinkabo::PasteHandOff handOff_{clipboardInUse_,
+                                   keysInUse_,
                                    settings_,
                                    watcher_.Snapshot(),
                                    [this](int ms) {
@@ -121,21 +142,23 @@ class LinuxApp : public rinkabo::WindowServices {
                                            handOffTimer_.start(ms);
                                        }
                                    },
-                                   [] { return X11FocusOwner(); }};
+                                   [this] { return FocusOwner(); }};
     rinkabo::EntryList list_{display_, handOff_, settings_};
     // TypeText: the entry typed a piece at each tick of a timer. A modifier counts as held as
     // long as the watcher has not seen it go up, its lifting by the typing included.
     QTimer typingTimer_;
-    rinkabo::EntryTyper typer_{injector_, settings_,
-                               [this](int ms) {
-                                   if (ms < 0) {
-                                       typingTimer_.stop();
-                                   } else {
-                                       typingTimer_.start(ms);
-                                   }
-                               },
-                               [this](std::uint8_t key) { return watcher_.Snapshot().IsDown(key); },
-                               [this] { return keyboard_.FocusedWindow(); }};
+    rinkabo::EntryTyper typer_{
+        keysInUse_, settings_,
+        [this](int ms) {
+            if (ms < 0) {
+                typingTimer_.stop();
+            } else {
+                typingTimer_.start(ms);
+            }
+        },
+        [this](std::uint8_t key) { return watcher_.Snapshot().IsDown(key); },
+        // Wayland tells no client which window has the focus.
+        [this] { return waylandSession_ ? std::uint64_t{0} : keyboard_.FocusedWindow(); }};
     std::unique_ptr<EditorForm> editor_;
     rinkabo::IniFileStore store_;
     PosixKeptListFile keptFile_;

@@ -17,9 +17,15 @@ const std::vector<std::string> kTextTypes = {"text/plain;charset=utf-8", "UTF8_S
 // What password managers put beside a secret; clipboard managers then keep no copy of it.
 const std::string kHistoryHintType = "x-kde-passwordManagerHint";
 
+std::uint64_t newestOffer = 0;
+
 }  // namespace
 
-WaylandClipboard::WaylandClipboard(WaylandConnection& connection, std::function<void()> onRead,
+std::uint64_t WaylandClipboard::NewestOffer() {
+    return newestOffer;
+}
+
+WaylandClipboard::WaylandClipboard(WaylandConnection& connection, ReadHandler onRead,
                                    Selection selection)
     : connection_(connection),
       onRead_(std::move(onRead)),
@@ -38,12 +44,18 @@ void WaylandClipboard::SetText(const std::u16string& text) {
                                                     static_cast<std::size_t>(utf8.size()));
     static const auto hint = std::make_shared<const std::string>("secret");
 
-    std::vector<std::string> types = kTextTypes;
     const bool secret = keepOutOfHistory_ != nullptr && *keepOutOfHistory_ != 0;
+    // The same text again (the list copies twice on each step) keeps the offer on: a new one
+    // would make a history reader read the first while it is being replaced, and get nothing.
+    if (onOffer_ && onOffer_->text == *data && onOffer_->secret == secret) return;
+    onOffer_ = std::make_shared<Offered>(Offered{*data, secret});
+
+    std::vector<std::string> types = kTextTypes;
     if (secret) types.push_back(kHistoryHintType);
 
     DataControlDevice::SourceHandlers handlers;
-    handlers.send = [this, data, secret](const std::string& mimeType, int fd) {
+    const std::uint64_t offer = ++newestOffer;
+    handlers.send = [this, data, secret, offer](const std::string& mimeType, int fd) {
         if (secret && mimeType == kHistoryHintType) {
             // A manager asking for the hint has not read the text.
             sender_.Send(fd, hint, nullptr);
@@ -55,7 +67,13 @@ void WaylandClipboard::SetText(const std::u16string& text) {
             close(fd);
             return;
         }
-        sender_.Send(fd, data, onRead_);
+        sender_.Send(fd, data, [this, offer] {
+            if (onRead_) onRead_(offer);
+        });
+    };
+    // Another program's selection took its place: the next SetText offers anew.
+    handlers.cancelled = [this, offered = std::weak_ptr<Offered>(onOffer_)] {
+        if (onOffer_ == offered.lock()) onOffer_.reset();
     };
     device_.Offer(selection_ == Selection::Primary ? DataControlDevice::Selection::Primary
                                                    : DataControlDevice::Selection::Clipboard,
