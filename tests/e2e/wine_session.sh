@@ -60,7 +60,10 @@ REGEDIT4
 [HKEY_CURRENT_USER\Software\Wine\WineDbg]
 "ShowCrashDialog"=dword:00000000
 EOF
-        wine regedit /S "$scratch/settings.reg" >/dev/null 2>&1 || return 1
+        if ! wine regedit /S "$scratch/settings.reg" >"$scratch/regedit.log" 2>&1; then
+            cat "$scratch/regedit.log" >&2
+            return 1
+        fi
         # explorer.exe (desktop, tray, clipboard) started during wineboot with the defaults:
         # end every process of the prefix so that the next ones all run with these settings.
         wineserver -k >/dev/null 2>&1
@@ -103,6 +106,11 @@ begin_wine_session() {
     start_xvfb "$work" || return 1
     # A server left by an interrupted run would still serve its vanished display.
     if [ -d "$WINEPREFIX" ]; then wineserver -k >/dev/null 2>&1; fi
-    prepare_prefix "$mode" "$work" || { echo "$tag: cannot make the Wine prefix" >&2; return 1; }
+    # A first boot of a prefix has been seen to fail once without a word; a second one from
+    # scratch is made before giving up.
+    if ! prepare_prefix "$mode" "$work"; then
+        echo "$tag: the Wine prefix could not be made; trying once more from scratch" >&2
+        prepare_prefix fresh "$work" || { echo "$tag: cannot make the Wine prefix" >&2; return 1; }
+    fi
     keep_wineserver
 }
