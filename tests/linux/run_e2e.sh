@@ -465,31 +465,19 @@ scenario_keep_list_off_writes_nothing() {
 
 # ---- runner --------------------------------------------------------------------------------
 
-mapfile -t all < <(declare -F | awk '{print $3}' | grep '^scenario_')
-passed=0
-failed=0
-failures=()
-for name in "${all[@]}"; do
-    short=${name#scenario_}
-    chosen "$short" "$@" || continue
-    echo "[ RUN  ] $short"
-    scenario_failed=0
-    x11_session_start || { echo "    FAIL: no X session"; failed=$((failed + 1)); continue; }
-    "$name"
+suite_start() { x11_session_start; }
+suite_check() {
     [ -n "${RINKABO_PID:-}" ] && ! kill -0 "$RINKABO_PID" 2>/dev/null && fail "rinkabo ended"
-    if [ $scenario_failed -ne 0 ]; then
-        import -window root "$build/e2e-last.png" 2>/dev/null
-        sed 's/^/    rinkabo: /' "$X11_SESSION_DIR/rinkabo.log" 2>/dev/null | head -n 20
-        failed=$((failed + 1))
-        failures+=("$short")
-        echo "[ FAIL ] $short"
-    else
-        passed=$((passed + 1))
-        echo "[  OK  ] $short"
-    fi
+}
+suite_show_failure() {
+    import -window root "$build/e2e-last.png" 2>/dev/null
+    sed 's/^/    rinkabo: /' "$X11_SESSION_DIR/rinkabo.log" 2>/dev/null | head -n 20
+}
+suite_stop() {
     stop_programs
     x11_session_stop
-done
-echo "Linux end-to-end: $passed passed, $failed failed"
-for f in "${failures[@]}"; do echo "  failed: $f"; done
-[ $failed -eq 0 ]
+}
+
+# shellcheck source-path=SCRIPTDIR
+. "$here/scenario_runner.sh"
+run_scenarios Linux "no X session" "$@"
