@@ -38,12 +38,11 @@ int main(int argc, char* argv[]) {
         std::printf("command line to clipboard: no change seen in %d runs\n", count);
         return 1;
     }
-    const double p50 = Percentile(runs.latencies, 0.5);
-    const double p99 = Percentile(runs.latencies, 0.99);
+    const LatencySummary figures = Summarize(runs.latencies);
     std::printf(
         "rinkabo --action %s to clipboard over %zu runs: p50 %.2f ms, p99 %.2f ms, max %.2f ms, "
         "missed %d, failed %d; the client's own run p50 %.2f ms\n",
-        argv[2], runs.latencies.size(), p50, p99, runs.latencies.back(), runs.missed, failed,
+        argv[2], runs.latencies.size(), figures.p50, figures.p99, figures.max, runs.missed, failed,
         Percentile(clientTimes, 0.5));
     return 0;
 }

@@ -16,6 +16,14 @@ double Percentile(std::vector<double>& values, double q) {
                            static_cast<std::size_t>(q * static_cast<double>(values.size())))];
 }
 
+LatencySummary Summarize(std::vector<double>& values) {
+    LatencySummary summary;
+    summary.p50 = Percentile(values, 0.5);
+    summary.p99 = Percentile(values, 0.99);
+    summary.max = values.back();
+    return summary;
+}
+
 ClipboardOwnerWatch::~ClipboardOwnerWatch() {
     if (display_ != nullptr) XCloseDisplay(display_);
 }

@@ -15,6 +15,15 @@ double MillisecondsBetween(LatencyClock::time_point start, LatencyClock::time_po
 // The value below which the share `q` of `values` lies; sorts `values`.
 double Percentile(std::vector<double>& values, double q);
 
+struct LatencySummary {
+    double p50 = 0;
+    double p99 = 0;
+    double max = 0;
+};
+
+// The figures printed of a non-empty list of times; sorts `values`.
+LatencySummary Summarize(std::vector<double>& values);
+
 class ClipboardOwnerWatch {
   public:
     ClipboardOwnerWatch() = default;

@@ -34,10 +34,9 @@ int main(int argc, char* argv[]) {
         std::printf("key to clipboard: no change seen in %d presses\n", presses);
         return 1;
     }
-    const double p50 = Percentile(runs.latencies, 0.5);
-    const double p99 = Percentile(runs.latencies, 0.99);
+    const LatencySummary figures = Summarize(runs.latencies);
     std::printf(
         "key to clipboard over %zu presses: p50 %.2f ms, p99 %.2f ms, max %.2f ms, missed %d\n",
-        runs.latencies.size(), p50, p99, runs.latencies.back(), runs.missed);
+        runs.latencies.size(), figures.p50, figures.p99, figures.max, runs.missed);
     return 0;
 }
