@@ -178,11 +178,7 @@ scenario_type_text_stops_when_the_focus_moves() {
     xdotool key Escape
     start_target || return
     local out="$X11_SESSION_DIR/xterm.txt"
-    LC_ALL=C.UTF-8 xterm -u8 -title rinkabo-xterm -e sh -c "stty raw -echo; cat >'$out'" &
-    local xterm_pid=$!
-    wait_for "xterm shown" yes 5 is_visible rinkabo-xterm || return
-    xdotool windowfocus --sync "$(visible_window rinkabo-xterm)"
-    sleep 0.3
+    start_raw_xterm "$out" || return
     typed() { tr -cd x <"$out" 2>/dev/null | wc -c; }
     press F9
     wait_for "the typing under way" yes 5 bash -c "[ \$(tr -cd x <'$out' | wc -c) -ge 1000 ] && echo yes" || return
@@ -195,7 +191,7 @@ scenario_type_text_stops_when_the_focus_moves() {
     [ "$in_target" -lt 500 ] || fail "the typing went on into the window the focus moved to ($in_target)"
     sleep 1
     expect_eq "nothing more after the move" "$in_xterm $in_target" "$(typed) $(target_text | tr -cd x | wc -c)"
-    kill "$xterm_pid" 2>/dev/null
+    kill "$XTERM_PID" 2>/dev/null
 }
 
 scenario_paste_with_shift_insert_into_xterm() {

@@ -57,14 +57,7 @@ exit_through_sni_menu() {
 import_lines_through_sni() {  # text
     gdbus call --session -d "$(head -n 1 "$SNI_ITEMS" | cut -d' ' -f1)" -o /StatusNotifierItem \
         -m org.kde.StatusNotifierItem.Activate 0 0 >/dev/null || { fail "no activation"; return 1; }
-    wait_for "editor shown" yes 3 is_visible "内容編集" || return 1
-    put_clipboard "$1"
-    keys +Control_L 30 +v 50 -v 30 -Control_L
-    sleep 0.2
-    local id
-    id=$(visible_window "内容編集")
-    eval "$(xdotool getwindowgeometry --shell "$id")"
-    click_at $((X + 216)) $((Y + HEIGHT - 12)) 1
+    import_into_opening_editor "$1" || return 1
     wait_for "the line imported" "a line" 2 clipboard
 }
 
