@@ -1,6 +1,7 @@
 #include "scenario_support.h"
 
 #include "check.h"
+#include "clipboard.h"
 #include "input.h"
 #include "wait.h"
 #include "windows_query.h"
@@ -48,6 +49,17 @@ std::wstring Lines(const std::vector<std::wstring>& lines) {
         text += lines[i];
     }
     return text;
+}
+
+void StartWithFourLines(RinkaboApp& app, const Settings& settings) {
+    app.WriteSettings(settings);
+    app.Start();
+    app.Import(Lines({L"one", L"two", L"three", L"four"}));
+    WaitForClipboard(L"one", "after the import");
+}
+
+void Press(const KeyCombination& keys) {
+    PressCombination(static_cast<unsigned>(keys.modifiers), static_cast<BYTE>(keys.key));
 }
 
 }  // namespace e2e

@@ -21,5 +21,9 @@ void PressEscIn(const RinkaboApp& app, HWND control);
 void RequireSettingsFile(const RinkaboApp& app, const Settings& expected);
 // Text of the entries joined with CR LF, as typed into the editor.
 std::wstring Lines(const std::vector<std::wstring>& lines);
+// Starts the program with `settings` and the list "one" to "four", "one" on the clipboard.
+void StartWithFourLines(RinkaboApp& app, const Settings& settings);
+// Presses and releases the combination of the settings file.
+void Press(const KeyCombination& keys);
 
 }  // namespace e2e
