@@ -182,6 +182,17 @@ void ClearTextBox(const RinkaboApp& app) {
 }
 
 // The one message box the program shows now: its text, after it has been closed.
+// Starts the program keeping its list, imports `lines` and waits until the list is on disk.
+void StartKeeping(RinkaboApp& app, const std::vector<std::wstring>& lines) {
+    Settings settings;
+    settings.keep_list = 1;
+    app.WriteSettings(settings);
+    app.Start();
+    app.Import(Lines(lines));
+    WaitForClipboard(lines.front(), "after the import");
+    Require(WaitUntil([&] { return FileExists(ListPath(app)); }, 2000), "the list was not kept");
+}
+
 std::wstring TakeMessage(const RinkaboApp& app, const std::string& what) {
     HWND box = WaitForTopLevel(app.pid(), ids::kDialogClass, ids::kMessageBoxCaption, true, 2000);
     Require(box != nullptr, what + " gave no message");
@@ -389,13 +400,7 @@ void KeepListHeldFileStaysAndLeftoversGo(const ScenarioContext& context) {
 // inheritance and has one entry cannot be seen here.
 void KeepListIsPrivateToTheUser(const ScenarioContext& context) {
     RinkaboApp app(context.rinkabo_exe, context.name);
-    Settings settings;
-    settings.keep_list = 1;
-    app.WriteSettings(settings);
-    app.Start();
-    app.Import(Lines({L"private", L"lines"}));
-    WaitForClipboard(L"private", "after the import");
-    Require(WaitUntil([&] { return FileExists(ListPath(app)); }, 2000), "the list was not kept");
+    StartKeeping(app, {L"private", L"lines"});
     ExitThroughMenu(app);
 
     HANDLE token = nullptr;
@@ -471,13 +476,7 @@ void EditorKeepsEveryCharacterOfItsText(const ScenarioContext& context) {
 // Unticking "リストを保存" deletes the list and what an interrupted write left beside it.
 void KeepListUntickDeletesTheListAndLeftovers(const ScenarioContext& context) {
     RinkaboApp app(context.rinkabo_exe, context.name);
-    Settings settings;
-    settings.keep_list = 1;
-    app.WriteSettings(settings);
-    app.Start();
-    app.Import(Lines({L"a", L"b"}));
-    WaitForClipboard(L"a", "after the import");
-    Require(WaitUntil([&] { return FileExists(ListPath(app)); }, 2000), "the list was not kept");
+    StartKeeping(app, {L"a", L"b"});
     const std::wstring leftover = ListPath(app) + L".0000abcd.00000000000000ff.tmp";
     WriteBytes(leftover, "half a list");
 
