@@ -51,6 +51,14 @@ std::wstring Lines(const std::vector<std::wstring>& lines) {
     return text;
 }
 
+Settings StepAndPasteSettings() {
+    Settings settings;
+    settings.forward = {kCtrl | kShift, VK_F8};
+    settings.paste = {kCtrl, VK_F9};
+    settings.paste_mode = 0;
+    return settings;
+}
+
 void StartWithFourLines(RinkaboApp& app, const Settings& settings) {
     app.WriteSettings(settings);
     app.Start();

@@ -11,12 +11,9 @@
 namespace e2e {
 
 void StepsWhileAnotherProgramHoldsTheClipboard(const ScenarioContext& context) {
-    const KeyCombination forward{kCtrl | kShift, VK_F8};
-    const KeyCombination paste{kCtrl, VK_F9};
-    Settings settings;
-    settings.forward = forward;
-    settings.paste = paste;
-    settings.paste_mode = 0;
+    const Settings settings = StepAndPasteSettings();
+    const KeyCombination& forward = settings.forward;
+    const KeyCombination& paste = settings.paste;
     RinkaboApp app(context.rinkabo_exe, context.name);
     StartWithFourLines(app, settings);
 
