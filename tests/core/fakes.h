@@ -21,6 +21,8 @@
 #include "keep/list_keeper.h"
 #include "keyboard/key_io.h"
 #include "keyboard/key_poller.h"
+#include "keyboard/key_watcher.h"
+#include "keyboard/paste_keys.h"
 #include "text/text_file.h"
 #include "text/utf.h"
 #include "tray/tray_shell.h"
@@ -267,6 +269,22 @@ struct LoggingPoller {
                          injector.events.clear();
                          log.push_back("step " + std::to_string(a));
                      }};
+};
+
+// The event-driven watcher, logging as LoggingPoller does: the paste's keys it would type, then
+// "step N" for each step.
+struct LoggingWatcher {
+    Settings settings;
+    std::vector<std::string> log;
+    KeyWatcher watcher{settings,
+                       [this](ActionCode a) { log.push_back("step " + std::to_string(a)); },
+                       [this](const KeySnapshot& keys) {
+                           for (const KeyEvent& e :
+                                PasteKeySequence(keys, settings.PasteMode, settings.PasteReturn)) {
+                               log.push_back(Describe(e));
+                           }
+                           log.push_back("step 2");
+                       }};
 };
 
 // Snapshot with the given keys down (the value GetAsyncKeyState gives for a held key).

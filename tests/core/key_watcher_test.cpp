@@ -16,6 +16,7 @@ namespace {
 
 using testing::Describe;
 using testing::LoggingPoller;
+using Watching = testing::LoggingWatcher;
 
 struct PhysicalKey {
     std::uint8_t keycode;
@@ -42,20 +43,6 @@ KeySnapshot Reference(const std::vector<bool>& held) {
     }
     return snapshot;
 }
-
-struct Watching {
-    Settings settings;
-    std::vector<std::string> log;
-    KeyWatcher watcher{settings,
-                       [this](ActionCode a) { log.push_back("step " + std::to_string(a)); },
-                       [this](const KeySnapshot& keys) {
-                           for (const KeyEvent& e :
-                                PasteKeySequence(keys, settings.PasteMode, settings.PasteReturn)) {
-                               log.push_back(Describe(e));
-                           }
-                           log.push_back("step 2");
-                       }};
-};
 
 TEST(KeyWatcher, FiresAsAPollAfterEveryEventOnRandomSequences) {
     const std::vector<int> keyChoices = {16, 17, 18, 65, 66, 112, 13, 160, 162, 165, 0, -1, 256};

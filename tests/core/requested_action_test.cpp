@@ -77,18 +77,7 @@ TEST(RequestedAction, ThePollerActsAsTheCombinationWithTheModifiersHeldNow) {
     }
 }
 
-struct Watching {
-    Settings settings;
-    std::vector<std::string> log;
-    KeyWatcher watcher{settings,
-                       [this](ActionCode a) { log.push_back("step " + std::to_string(a)); },
-                       [this](const KeySnapshot& keys) {
-                           for (const KeyEvent& e :
-                                PasteKeySequence(keys, settings.PasteMode, settings.PasteReturn)) {
-                               log.push_back(Describe(e));
-                           }
-                           log.push_back("step 2");
-                       }};
+struct Watching : testing::LoggingWatcher {
     void HoldCtrlAlt() {
         watcher.OnKey(37, 162, true);  // Control_L
         watcher.OnKey(64, 164, true);  // Alt_L

@@ -1,6 +1,7 @@
 #include "scenario_support.h"
 
 #include "check.h"
+#include "clipboard.h"
 #include "input.h"
 #include "wait.h"
 #include "windows_query.h"
@@ -48,6 +49,25 @@ std::wstring Lines(const std::vector<std::wstring>& lines) {
         text += lines[i];
     }
     return text;
+}
+
+Settings StepAndPasteSettings() {
+    Settings settings;
+    settings.forward = {kCtrl | kShift, VK_F8};
+    settings.paste = {kCtrl, VK_F9};
+    settings.paste_mode = 0;
+    return settings;
+}
+
+void StartWithFourLines(RinkaboApp& app, const Settings& settings) {
+    app.WriteSettings(settings);
+    app.Start();
+    app.Import(Lines({L"one", L"two", L"three", L"four"}));
+    WaitForClipboard(L"one", "after the import");
+}
+
+void Press(const KeyCombination& keys) {
+    PressCombination(static_cast<unsigned>(keys.modifiers), static_cast<BYTE>(keys.key));
 }
 
 }  // namespace e2e

@@ -21,5 +21,12 @@ void PressEscIn(const RinkaboApp& app, HWND control);
 void RequireSettingsFile(const RinkaboApp& app, const Settings& expected);
 // Text of the entries joined with CR LF, as typed into the editor.
 std::wstring Lines(const std::vector<std::wstring>& lines);
+// Ctrl+Shift+F8 steps forward and Ctrl+F9 pastes with Ctrl+V: the keys of the scenarios that
+// step and paste while another program holds things up.
+Settings StepAndPasteSettings();
+// Starts the program with `settings` and the list "one" to "four", "one" on the clipboard.
+void StartWithFourLines(RinkaboApp& app, const Settings& settings);
+// Presses and releases the combination of the settings file.
+void Press(const KeyCombination& keys);
 
 }  // namespace e2e

@@ -11,37 +11,28 @@
 namespace e2e {
 
 void StepsWhileAnotherProgramHoldsTheClipboard(const ScenarioContext& context) {
-    const KeyCombination forward{kCtrl | kShift, VK_F8};
-    const KeyCombination paste{kCtrl, VK_F9};
-    Settings settings;
-    settings.forward = forward;
-    settings.paste = paste;
-    settings.paste_mode = 0;
+    const Settings settings = StepAndPasteSettings();
+    const KeyCombination& forward = settings.forward;
+    const KeyCombination& paste = settings.paste;
     RinkaboApp app(context.rinkabo_exe, context.name);
-    app.WriteSettings(settings);
-    app.Start();
-    app.Import(Lines({L"one", L"two", L"three", L"four"}));
-    WaitForClipboard(L"one", "after the import");
+    StartWithFourLines(app, settings);
 
     Notepad notepad;
     notepad.Focus();
-    const auto press = [](const KeyCombination& keys) {
-        PressCombination(static_cast<unsigned>(keys.modifiers), static_cast<BYTE>(keys.key));
-    };
     const auto requireAnswering = [&app](const std::string& when) {
         Require(Answers(app.tray_window(), 100), "the program did not answer " + when);
     };
     {
         ClipboardHold hold;
-        press(forward);
+        Press(forward);
         requireAnswering("after a step while the clipboard was held");
         RequireSelection(app, 1, "the first step while the clipboard was held");
-        press(forward);
+        Press(forward);
         requireAnswering("after a second step while the clipboard was held");
         RequireSelection(app, 2, "the second step while the clipboard was held");
 
         // A paste cannot paste the current entry yet: it does nothing at all.
-        press(paste);
+        Press(paste);
         Sleep(300);
         requireAnswering("after a paste while the clipboard was held");
         RequireSelection(app, 2, "a paste while the clipboard was held stepped on");
@@ -49,7 +40,7 @@ void StepsWhileAnotherProgramHoldsTheClipboard(const ScenarioContext& context) {
     }
     WaitForClipboard(L"three", "once the clipboard was let go", 500);
 
-    press(paste);
+    Press(paste);
     notepad.WaitForText(L"three", "the paste after the clipboard was let go");
     RequireSelection(app, 3, "the paste after the clipboard was let go");
     WaitForClipboard(L"four", "after the paste");

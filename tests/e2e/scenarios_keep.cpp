@@ -65,8 +65,7 @@ std::vector<std::wstring> StepAndPasteUnderAHistory(const ScenarioContext& conte
     SettleAfterFocusChange();
 
     MarkClipboard();
-    PressCombination(static_cast<unsigned>(settings.forward.modifiers),
-                     static_cast<BYTE>(settings.forward.key));
+    Press(settings.forward);
     WaitForClipboard(L"二行目", "the forward step");
     const std::vector<std::optional<DWORD>> formats = HistoryFormatsNow();
     for (std::size_t i = 0; i < formats.size(); ++i) {
@@ -83,13 +82,11 @@ std::vector<std::wstring> StepAndPasteUnderAHistory(const ScenarioContext& conte
     // The paste offers the entry with its text promised; the target still gets it.
     Notepad notepad;
     notepad.Focus();
-    PressCombination(static_cast<unsigned>(settings.paste.modifiers),
-                     static_cast<BYTE>(settings.paste.key));
+    Press(settings.paste);
     notepad.WaitForText(L"二行目", "notepad after the paste");
     RequireSelection(app, 2, "after the paste");
     WaitForClipboard(L"三行目", "after the paste");
-    PressCombination(static_cast<unsigned>(settings.backward.modifiers),
-                     static_cast<BYTE>(settings.backward.key));
+    Press(settings.backward);
     WaitForClipboard(L"二行目", "the backward step");
     Sleep(300);  // the client reads each change a moment after it
     return history.Lines();
@@ -182,6 +179,22 @@ void ClearTextBox(const RinkaboApp& app) {
 }
 
 // The one message box the program shows now: its text, after it has been closed.
+// Starts the program with "リストを保存" ticked.
+void StartKeepingTheList(RinkaboApp& app) {
+    Settings settings;
+    settings.keep_list = 1;
+    app.WriteSettings(settings);
+    app.Start();
+}
+
+// Starts the program keeping its list, imports `lines` and waits until the list is on disk.
+void StartKeeping(RinkaboApp& app, const std::vector<std::wstring>& lines) {
+    StartKeepingTheList(app);
+    app.Import(Lines(lines));
+    WaitForClipboard(lines.front(), "after the import");
+    Require(WaitUntil([&] { return FileExists(ListPath(app)); }, 2000), "the list was not kept");
+}
+
 std::wstring TakeMessage(const RinkaboApp& app, const std::string& what) {
     HWND box = WaitForTopLevel(app.pid(), ids::kDialogClass, ids::kMessageBoxCaption, true, 2000);
     Require(box != nullptr, what + " gave no message");
@@ -242,8 +255,7 @@ void KeepListSurvivesARestart(const ScenarioContext& context) {
     WaitForClipboard(L"二行目", "after \"↓\"");
     PressEscIn(app, app.text_box());
     SettleAfterFocusChange();
-    PressCombination(static_cast<unsigned>(settings.forward.modifiers),
-                     static_cast<BYTE>(settings.forward.key));
+    Press(settings.forward);
     WaitForClipboard(L"三行目", "after the forward combination");
     ExitThroughMenu(app);
 
@@ -321,10 +333,7 @@ void KeepListExitAfterClearKeepsTheImportedList(const ScenarioContext& context) 
     const std::vector<std::wstring> items = {L"one", L"two", L"three", L"four"};
     for (const auto& exit : exits) {
         RinkaboApp app(context.rinkabo_exe, context.name);
-        Settings settings;
-        settings.keep_list = 1;
-        app.WriteSettings(settings);
-        app.Start();
+        StartKeepingTheList(app);
         app.Import(text);
         WaitForClipboard(L"one", "after the import");
         app.ClickEditorButton(ids::kStepForward);
@@ -389,13 +398,7 @@ void KeepListHeldFileStaysAndLeftoversGo(const ScenarioContext& context) {
 // inheritance and has one entry cannot be seen here.
 void KeepListIsPrivateToTheUser(const ScenarioContext& context) {
     RinkaboApp app(context.rinkabo_exe, context.name);
-    Settings settings;
-    settings.keep_list = 1;
-    app.WriteSettings(settings);
-    app.Start();
-    app.Import(Lines({L"private", L"lines"}));
-    WaitForClipboard(L"private", "after the import");
-    Require(WaitUntil([&] { return FileExists(ListPath(app)); }, 2000), "the list was not kept");
+    StartKeeping(app, {L"private", L"lines"});
     ExitThroughMenu(app);
 
     HANDLE token = nullptr;
@@ -450,10 +453,7 @@ void EditorKeepsEveryCharacterOfItsText(const ScenarioContext& context) {
                                              L"zwsp a\u200bb", L"bom a\ufeffb", L"cr a\rb"};
     const std::wstring text = Lines(items);
     RinkaboApp app(context.rinkabo_exe, context.name);
-    Settings settings;
-    settings.keep_list = 1;
-    app.WriteSettings(settings);
-    app.Start();
+    StartKeepingTheList(app);
     app.Import(text);
     RequireListItems(app, items, "after the import");
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -471,13 +471,7 @@ void EditorKeepsEveryCharacterOfItsText(const ScenarioContext& context) {
 // Unticking "リストを保存" deletes the list and what an interrupted write left beside it.
 void KeepListUntickDeletesTheListAndLeftovers(const ScenarioContext& context) {
     RinkaboApp app(context.rinkabo_exe, context.name);
-    Settings settings;
-    settings.keep_list = 1;
-    app.WriteSettings(settings);
-    app.Start();
-    app.Import(Lines({L"a", L"b"}));
-    WaitForClipboard(L"a", "after the import");
-    Require(WaitUntil([&] { return FileExists(ListPath(app)); }, 2000), "the list was not kept");
+    StartKeeping(app, {L"a", L"b"});
     const std::wstring leftover = ListPath(app) + L".0000abcd.00000000000000ff.tmp";
     WriteBytes(leftover, "half a list");
 

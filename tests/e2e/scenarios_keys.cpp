@@ -34,8 +34,7 @@ void RunPaste(const ScenarioContext& context, const Settings& settings,
     notepad.Focus();
     for (size_t i = 0; i < notepad_after_each.size(); ++i) {
         const std::string what = "notepad after paste " + std::to_string(i + 1);
-        PressCombination(static_cast<unsigned>(settings.paste.modifiers),
-                         static_cast<BYTE>(settings.paste.key));
+        Press(settings.paste);
         notepad.WaitForText(notepad_after_each[i], what);
         // The paste steps on; at the last entry the cursor stays there (no ListLoop).
         const int next = static_cast<int>(std::min(i + 1, lines.size() - 1));
@@ -75,8 +74,7 @@ void KeyCombinationsStepWhileEditorHidden(const ScenarioContext& context) {
                  {backward, 0, L"one", "backward at the start"}};
     for (const auto& step : steps) {
         MarkClipboard();
-        PressCombination(static_cast<unsigned>(step.keys.modifiers),
-                         static_cast<BYTE>(step.keys.key));
+        Press(step.keys);
         WaitForClipboard(step.copied, step.what);
         RequireSelection(app, step.selection, step.what);
     }

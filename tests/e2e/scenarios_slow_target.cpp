@@ -55,8 +55,7 @@ void PasteIntoSlowTarget(const ScenarioContext& context, const Settings& setting
     std::wstring expected;
     for (size_t i = 0; i < 3; ++i) {
         const std::string what = "paste " + std::to_string(i + 1) + " into the slow target";
-        PressCombination(static_cast<unsigned>(settings.paste.modifiers),
-                         static_cast<BYTE>(settings.paste.key));
+        Press(settings.paste);
         // The target has not taken the keys yet; the program waits for it and keeps answering.
         Require(Answers(app.tray_window(), 100), "the program did not answer after " + what);
         if (viewer_reads) {

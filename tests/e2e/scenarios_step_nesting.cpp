@@ -160,10 +160,7 @@ void StepNestingKeyPressDuringAButtonStepStepsAfterIt(const ScenarioContext& con
     Settings settings;
     settings.forward = forward;
     RinkaboApp app(context.rinkabo_exe, context.name);
-    app.WriteSettings(settings);
-    app.Start();
-    app.Import(Lines({L"one", L"two", L"three", L"four"}));
-    WaitForClipboard(L"one", "after the import");
+    StartWithFourLines(app, settings);
 
     SlowClipboardOwner owner(L"copied in another program");
     // "↓" empties the clipboard, which asks its owner first and waits for the answer.
@@ -171,7 +168,7 @@ void StepNestingKeyPressDuringAButtonStepStepsAfterIt(const ScenarioContext& con
     Require(owner.WaitUntilAsked(3000), "\"↓\" did not empty the other program's clipboard");
     RequireInt(SelectionOf(app), 0, "the selection while \"↓\" waits for the clipboard's owner");
     // Answered while it waits: the poll of this press comes inside the step of "↓".
-    PressCombination(static_cast<unsigned>(forward.modifiers), static_cast<BYTE>(forward.key));
+    Press(forward);
     RequireInt(SelectionOf(app), 0, "the selection while \"↓\" still waits");
     owner.Answer();
 
@@ -181,23 +178,17 @@ void StepNestingKeyPressDuringAButtonStepStepsAfterIt(const ScenarioContext& con
 }
 
 void StepNestingKeyPressDuringAPastesWaitStepsAfterIt(const ScenarioContext& context) {
-    const KeyCombination forward{kCtrl | kShift, VK_F8};
-    const KeyCombination paste{kCtrl, VK_F9};
-    Settings settings;
-    settings.forward = forward;
-    settings.paste = paste;
-    settings.paste_mode = 0;
+    const Settings settings = StepAndPasteSettings();
+    const KeyCombination& forward = settings.forward;
+    const KeyCombination& paste = settings.paste;
     RinkaboApp app(context.rinkabo_exe, context.name);
-    app.WriteSettings(settings);
-    app.Start();
-    app.Import(Lines({L"one", L"two", L"three", L"four"}));
-    WaitForClipboard(L"one", "after the import");
+    StartWithFourLines(app, settings);
 
     // A target that never reads the paste: the paste waits 1 s for it, answering messages.
     QuietTarget target;
     Require(FocusWindow(target.window(), target.window()), "the quiet target took no focus");
-    PressCombination(static_cast<unsigned>(paste.modifiers), static_cast<BYTE>(paste.key));
-    PressCombination(static_cast<unsigned>(forward.modifiers), static_cast<BYTE>(forward.key));
+    Press(paste);
+    Press(forward);
     // The paste steps only after its wait: both presses were over within it.
     RequireInt(SelectionOf(app), 0, "the selection right after both presses");
 

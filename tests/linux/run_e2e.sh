@@ -178,11 +178,7 @@ scenario_type_text_stops_when_the_focus_moves() {
     xdotool key Escape
     start_target || return
     local out="$X11_SESSION_DIR/xterm.txt"
-    LC_ALL=C.UTF-8 xterm -u8 -title rinkabo-xterm -e sh -c "stty raw -echo; cat >'$out'" &
-    local xterm_pid=$!
-    wait_for "xterm shown" yes 5 is_visible rinkabo-xterm || return
-    xdotool windowfocus --sync "$(visible_window rinkabo-xterm)"
-    sleep 0.3
+    start_raw_xterm "$out" || return
     typed() { tr -cd x <"$out" 2>/dev/null | wc -c; }
     press F9
     wait_for "the typing under way" yes 5 bash -c "[ \$(tr -cd x <'$out' | wc -c) -ge 1000 ] && echo yes" || return
@@ -195,7 +191,7 @@ scenario_type_text_stops_when_the_focus_moves() {
     [ "$in_target" -lt 500 ] || fail "the typing went on into the window the focus moved to ($in_target)"
     sleep 1
     expect_eq "nothing more after the move" "$in_xterm $in_target" "$(typed) $(target_text | tr -cd x | wc -c)"
-    kill "$xterm_pid" 2>/dev/null
+    kill "$XTERM_PID" 2>/dev/null
 }
 
 scenario_paste_with_shift_insert_into_xterm() {
@@ -465,31 +461,19 @@ scenario_keep_list_off_writes_nothing() {
 
 # ---- runner --------------------------------------------------------------------------------
 
-mapfile -t all < <(declare -F | awk '{print $3}' | grep '^scenario_')
-passed=0
-failed=0
-failures=()
-for name in "${all[@]}"; do
-    short=${name#scenario_}
-    chosen "$short" "$@" || continue
-    echo "[ RUN  ] $short"
-    scenario_failed=0
-    x11_session_start || { echo "    FAIL: no X session"; failed=$((failed + 1)); continue; }
-    "$name"
+suite_start() { x11_session_start; }
+suite_check() {
     [ -n "${RINKABO_PID:-}" ] && ! kill -0 "$RINKABO_PID" 2>/dev/null && fail "rinkabo ended"
-    if [ $scenario_failed -ne 0 ]; then
-        import -window root "$build/e2e-last.png" 2>/dev/null
-        sed 's/^/    rinkabo: /' "$X11_SESSION_DIR/rinkabo.log" 2>/dev/null | head -n 20
-        failed=$((failed + 1))
-        failures+=("$short")
-        echo "[ FAIL ] $short"
-    else
-        passed=$((passed + 1))
-        echo "[  OK  ] $short"
-    fi
+}
+suite_show_failure() {
+    import -window root "$build/e2e-last.png" 2>/dev/null
+    sed 's/^/    rinkabo: /' "$X11_SESSION_DIR/rinkabo.log" 2>/dev/null | head -n 20
+}
+suite_stop() {
     stop_programs
     x11_session_stop
-done
-echo "Linux end-to-end: $passed passed, $failed failed"
-for f in "${failures[@]}"; do echo "  failed: $f"; done
-[ $failed -eq 0 ]
+}
+
+# shellcheck source-path=SCRIPTDIR
+. "$here/scenario_runner.sh"
+run_scenarios Linux "no X session" "$@"

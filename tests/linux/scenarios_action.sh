@@ -104,11 +104,6 @@ scenario_action_refuses_a_folder_socket_or_listener_of_another_user() {
         ACTION_STATUS=$?
         expect_eq "$squat: status" 1 "$ACTION_STATUS"
         case $ACTION_ERR in *"$words"*) ;; *) fail "$squat: said [$ACTION_ERR]" ;; esac
-        if [ -n "$CHANNEL_RECEIVED" ]; then
-            expect_eq "$squat: bytes sent to the listener" 0 \
-                "$(awk 'NR > 1 { sum += $1 } END { print sum + 0 }' "$CHANNEL_RECEIVED")"
-        fi
-        local pid
-        for pid in $CHANNEL_LISTENER $CHANNEL_HOLDER; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
+        expect_nothing_sent_and_end_squat "$squat"
     done
 }

@@ -45,26 +45,25 @@ exit_through_sni_menu() {
     local i
     for i in 0 1 2; do xdotool key Down; sleep 0.05; done
     xdotool key Return
+    expect_exit "終了 (a crash in the clean-up gives 134 or 139)" 0
+}
+
+# Waits up to 5 s for the program to end and checks how it ended.
+expect_exit() {  # what, status
+    local i
     for i in $(seq 100); do kill -0 "$RINKABO_PID" 2>/dev/null || break; sleep 0.05; done
-    if kill -0 "$RINKABO_PID" 2>/dev/null; then fail "still running after 終了"; return 1; fi
+    if kill -0 "$RINKABO_PID" 2>/dev/null; then fail "$1: still running"; return 1; fi
     wait "$RINKABO_PID"
     local status=$?
     RINKABO_PID=
-    expect_eq "exit status (a crash in the clean-up gives 134 or 139)" 0 "$status"
+    expect_eq "$1: exit status" "$2" "$status"
 }
 
 # Opens the editor with a left click on the StatusNotifier icon, pastes `text` and imports it.
 import_lines_through_sni() {  # text
     gdbus call --session -d "$(head -n 1 "$SNI_ITEMS" | cut -d' ' -f1)" -o /StatusNotifierItem \
         -m org.kde.StatusNotifierItem.Activate 0 0 >/dev/null || { fail "no activation"; return 1; }
-    wait_for "editor shown" yes 3 is_visible "内容編集" || return 1
-    put_clipboard "$1"
-    keys +Control_L 30 +v 50 -v 30 -Control_L
-    sleep 0.2
-    local id
-    id=$(visible_window "内容編集")
-    eval "$(xdotool getwindowgeometry --shell "$id")"
-    click_at $((X + 216)) $((Y + HEIGHT - 12)) 1
+    import_into_opening_editor "$1" || return 1
     wait_for "the line imported" "a line" 2 clipboard
 }
 
@@ -143,13 +142,18 @@ expect_refused() {  # what, words of the message
     expect_eq "$1: no tray icon" "" "$(tray_ready)"
     xdotool windowfocus --sync "$(visible_window Rinkabo)" 2>/dev/null
     xdotool key Return
-    local i
-    for i in $(seq 100); do kill -0 "$RINKABO_PID" 2>/dev/null || break; sleep 0.05; done
-    if kill -0 "$RINKABO_PID" 2>/dev/null; then fail "$1: still running"; return 1; fi
-    wait "$RINKABO_PID"
-    local status=$?
-    RINKABO_PID=
-    expect_eq "$1: exit status" 1 "$status"
+    expect_exit "$1" 1
+}
+
+# No byte went to a listener of another user (a connection may be made to learn the listener's
+# user, but no byte goes over it); then the squat's listener and lock holder end.
+expect_nothing_sent_and_end_squat() {  # squat
+    if [ -n "$CHANNEL_RECEIVED" ]; then
+        expect_eq "$1: bytes sent to the listener" 0 \
+            "$(awk 'NR > 1 { sum += $1 } END { print sum + 0 }' "$CHANNEL_RECEIVED")"
+    fi
+    local pid
+    for pid in $CHANNEL_LISTENER $CHANNEL_HOLDER; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
 }
 
 # Each squat: what another user (nobody) made where the program's folder or files go.
@@ -223,13 +227,7 @@ scenario_channel_refuses_a_folder_lock_or_socket_of_another_user() {
         expect_refused "$squat" "$words"
         [ "$squat" = lock_as_a_link ] && [ -e "$X11_SESSION_DIR/planted-lock" ] &&
             fail "$squat: the link was followed"
-        if [ -n "$CHANNEL_RECEIVED" ]; then
-            # A connection may be made to learn the listener's user, but no byte goes over it.
-            expect_eq "$squat: bytes sent to the listener" 0 \
-                "$(awk 'NR > 1 { sum += $1 } END { print sum + 0 }' "$CHANNEL_RECEIVED")"
-        fi
-        local pid
-        for pid in $CHANNEL_LISTENER $CHANNEL_HOLDER; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
+        expect_nothing_sent_and_end_squat "$squat"
         stop_programs
     done
 }

@@ -52,11 +52,7 @@ scenario_paste_keys_for_a_window_left_do_not_follow_the_focus() {
     xdotool key Escape
     start_target || return
     local out="$X11_SESSION_DIR/xterm.txt"
-    LC_ALL=C.UTF-8 xterm -u8 -title rinkabo-xterm -e sh -c "stty raw -echo; cat >'$out'" &
-    local xterm_pid=$!
-    wait_for "xterm shown" yes 5 is_visible rinkabo-xterm || return
-    xdotool windowfocus --sync "$(visible_window rinkabo-xterm)"
-    sleep 0.3
+    start_raw_xterm "$out" || return
     keys +Control_L 30 +F9 30 -F9 30 +F9 30 -F9 30 -Control_L
     xdotool windowfocus --sync "$(visible_window rinkabo-target)"
     # The hold is over once the list's newest line is back on the clipboard.
@@ -67,7 +63,7 @@ scenario_paste_keys_for_a_window_left_do_not_follow_the_focus() {
     # The target takes a paste of its own as usual.
     press Control_L F9
     wait_for "a paste pressed in the target" $'three\n|' 3 target_text
-    kill "$xterm_pid" 2>/dev/null
+    kill "$XTERM_PID" 2>/dev/null
 }
 
 # The program's own editor reads the clipboard inside the program, with no request on the X

@@ -107,6 +107,11 @@ start_rinkabo() {  # [arguments of the program...]
 # Opens the editor from the tray, pastes `text` into it through the clipboard and imports.
 import_lines() {  # text
     click_tray 1 || return 1
+    import_into_opening_editor "$1"
+}
+
+# Once the editor is on its way: pastes `text` into it through the clipboard and imports.
+import_into_opening_editor() {  # text
     wait_for "editor shown" yes 3 is_visible "内容編集" || return 1
     put_clipboard "$1"
     keys +Control_L 30 +v 50 -v 30 -Control_L
@@ -130,6 +135,16 @@ start_target() {
 }
 # The target's text, with a mark behind it so that a final line break shows.
 target_text() { cat "$TARGET_OUT" 2>/dev/null; echo "|"; }
+
+# A terminal (title rinkabo-xterm, pid in XTERM_PID) that writes every byte it gets, as it comes,
+# to `out`; it has the focus on return.
+start_raw_xterm() {  # out
+    LC_ALL=C.UTF-8 xterm -u8 -title rinkabo-xterm -e sh -c "stty raw -echo; cat >'$1'" &
+    XTERM_PID=$!
+    wait_for "xterm shown" yes 5 is_visible rinkabo-xterm || return
+    xdotool windowfocus --sync "$(visible_window rinkabo-xterm)"
+    sleep 0.3
+}
 
 stop_programs() {
     local pid

@@ -237,31 +237,17 @@ scenario_typing_arrives_as_itself_beyond_the_spare_keys() {
 
 # ---- runner --------------------------------------------------------------------------------
 
-mapfile -t all < <(declare -F | awk '{print $3}' | grep '^scenario_')
-passed=0
-failed=0
-failures=()
-for name in "${all[@]}"; do
-    short=${name#scenario_}
-    chosen "$short" "$@" || continue
-    echo "[ RUN  ] $short"
-    scenario_failed=0
-    sway_session_start || { echo "    FAIL: no sway session"; failed=$((failed + 1)); continue; }
-    "$name"
-    if [ $scenario_failed -ne 0 ]; then
-        sed 's/^/    driver: /' "$SWAY_SESSION_DIR/driver.err" 2>/dev/null | head -n 20
-        sed 's/^/    target: /' "$SWAY_SESSION_DIR/target.log" 2>/dev/null | head -n 10
-        sed 's/^/    rinkabo: /' "$SWAY_SESSION_DIR/rinkabo.log" 2>/dev/null | head -n 20
-        failed=$((failed + 1))
-        failures+=("$short")
-        echo "[ FAIL ] $short"
-    else
-        passed=$((passed + 1))
-        echo "[  OK  ] $short"
-    fi
+suite_start() { sway_session_start; }
+suite_check() { :; }
+suite_show_failure() {
+    sed 's/^/    driver: /' "$SWAY_SESSION_DIR/driver.err" 2>/dev/null | head -n 20
+    sed 's/^/    target: /' "$SWAY_SESSION_DIR/target.log" 2>/dev/null | head -n 10
+    sed 's/^/    rinkabo: /' "$SWAY_SESSION_DIR/rinkabo.log" 2>/dev/null | head -n 20
+}
+suite_stop() {
     stop_programs
     sway_session_stop
-done
-echo "Wayland end-to-end: $passed passed, $failed failed"
-for f in "${failures[@]}"; do echo "  failed: $f"; done
-[ $failed -eq 0 ]
+}
+
+. "$here/../linux/scenario_runner.sh"
+run_scenarios Wayland "no sway session" "$@"

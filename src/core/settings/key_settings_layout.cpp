@@ -13,6 +13,30 @@ int RowTop(int row) {
 
 }  // namespace
 
+CaptionShape CaptionShapeOf(KeySettingsControl::Kind kind) {
+    using Kind = KeySettingsControl::Kind;
+    switch (kind) {
+        case Kind::Label:
+        case Kind::CentredLabel:
+            return CaptionShape::Text;
+        case Kind::PasteList:
+            return CaptionShape::PasteMethods;
+        case Kind::Button:
+            return CaptionShape::Button;
+        case Kind::ModifierBox:
+        case Kind::KeyBox:
+            return CaptionShape::Nothing;
+        case Kind::ReturnBox:
+        case Kind::LoopBox:
+        case Kind::EscapeBox:
+        case Kind::TypeTextBox:
+        case Kind::KeepOutOfHistoryBox:
+        case Kind::KeepListBox:
+            return CaptionShape::CheckBox;
+    }
+    return CaptionShape::Nothing;
+}
+
 std::vector<KeySettingsControl> KeySettingsLayout(int dpi) {
     using Kind = KeySettingsControl::Kind;
     std::vector<KeySettingsControl> controls;

@@ -34,6 +34,12 @@ struct KeySettingsControl {
     ControlRect rect;  // design pixels at 96 DPI
 };
 
+// What a control shows that its width must hold: nothing (the key and modifier boxes keep their
+// design width), its caption as text, a push button's caption, a check box and its caption, or
+// the paste methods as list items. The platforms measure each in their own terms.
+enum class CaptionShape { Nothing, Text, Button, CheckBox, PasteMethods };
+CaptionShape CaptionShapeOf(KeySettingsControl::Kind kind);
+
 // Every control in tab order (labels included, which take no focus), at `dpi`.
 std::vector<KeySettingsControl> KeySettingsLayout(int dpi);
 

@@ -154,32 +154,25 @@ KeySettingsForm ReadControls(const Controls& c) {
 // The width a control needs to show its caption, or the paste list its items, whole in the
 // font in use: the text and what the style draws beside it.
 int NeededWidth(const KeySettingsControl& item, QWidget& control) {
-    using Kind = KeySettingsControl::Kind;
+    using Shape = rinkabo::CaptionShape;
     control.ensurePolished();
-    switch (item.kind) {
-        case Kind::Label:
-        case Kind::CentredLabel:
+    switch (rinkabo::CaptionShapeOf(item.kind)) {
+        case Shape::Text:
             return control.fontMetrics().horizontalAdvance(Q(item.caption));
-        case Kind::PasteList: {
+        case Shape::PasteMethods: {
             auto& list = static_cast<QListWidget&>(control);
             return list.sizeHintForColumn(0) + 2 * list.frameWidth();
         }
-        case Kind::Button: {
+        case Shape::Button: {
             const int margin =
                 control.style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, &control);
             const int frame =
                 control.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &control);
             return control.fontMetrics().horizontalAdvance(Q(item.caption)) + 2 * (margin + frame);
         }
-        case Kind::ModifierBox:
-        case Kind::KeyBox:
+        case Shape::Nothing:
             return 0;
-        case Kind::ReturnBox:
-        case Kind::LoopBox:
-        case Kind::EscapeBox:
-        case Kind::TypeTextBox:
-        case Kind::KeepOutOfHistoryBox:
-        case Kind::KeepListBox:  // indicator, spacing and caption, as the style draws them
+        case Shape::CheckBox:  // indicator, spacing and caption, as the style draws them
             return control.sizeHint().width();
     }
     return 0;

@@ -190,13 +190,12 @@ class CaptionMeter {
     // The width a control needs to show its caption, or the paste list its items, whole: the
     // text and what the control draws beside it.
     int NeededWidth(const rinkabo::KeySettingsControl& control) const {
-        using Kind = rinkabo::KeySettingsControl::Kind;
+        using Shape = rinkabo::CaptionShape;
         const int edge = GetSystemMetrics(SM_CXEDGE);
-        switch (control.kind) {
-            case Kind::Label:
-            case Kind::CentredLabel:
+        switch (rinkabo::CaptionShapeOf(control.kind)) {
+            case Shape::Text:
                 return TextWidth(control.caption);
-            case Kind::PasteList: {
+            case Shape::PasteMethods: {
                 // The items are drawn a pixel or two in from the sunken frame.
                 int widest = 0;
                 for (const char16_t* method : rinkabo::kPasteMethods) {
@@ -204,17 +203,11 @@ class CaptionMeter {
                 }
                 return widest + 4 * edge;
             }
-            case Kind::Button:
+            case Shape::Button:
                 return TextWidth(control.caption) + 4 * edge;
-            case Kind::ModifierBox:
-            case Kind::KeyBox:
+            case Shape::Nothing:
                 return 0;
-            case Kind::ReturnBox:
-            case Kind::LoopBox:
-            case Kind::EscapeBox:
-            case Kind::TypeTextBox:
-            case Kind::KeepOutOfHistoryBox:
-            case Kind::KeepListBox:  // the box, a gap, the caption
+            case Shape::CheckBox:  // the box, a gap, the caption
                 return GetSystemMetrics(SM_CXMENUCHECK) + 2 * edge + TextWidth(control.caption);
         }
         return 0;

@@ -14,28 +14,11 @@
 #include <string>
 
 #include "key_log_target_window.h"
+#include "target_window/text_box_window.h"
 
 namespace {
 
 HANDLE g_log = INVALID_HANDLE_VALUE;
-
-LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_SIZE: {
-            HWND edit = GetDlgItem(window, e2e::kKeyLogTargetEditId);
-            if (edit != nullptr) MoveWindow(edit, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
-            return 0;
-        }
-        case WM_SETFOCUS:
-            SetFocus(GetDlgItem(window, e2e::kKeyLogTargetEditId));
-            return 0;
-        case WM_DESTROY:
-            PostQuitMessage(0);
-            return 0;
-        default:
-            return DefWindowProcW(window, message, wParam, lParam);
-    }
-}
 
 bool IsModifier(WPARAM key) {
     return key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU ||
@@ -64,23 +47,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     LocalFree(arguments);
     if (g_log == INVALID_HANDLE_VALUE) return 3;
 
-    WNDCLASSEXW frameClass{};
-    frameClass.cbSize = sizeof frameClass;
-    frameClass.lpfnWndProc = FrameProc;
-    frameClass.hInstance = instance;
-    frameClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    frameClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    frameClass.lpszClassName = e2e::kKeyLogTargetClass;
-    RegisterClassExW(&frameClass);
-    HWND frame = CreateWindowExW(0, e2e::kKeyLogTargetClass, L"Key log target", WS_OVERLAPPEDWINDOW,
-                                 120, 120, 480, 320, nullptr, nullptr, instance, nullptr);
-    if (frame == nullptr) return 1;
-    CreateWindowExW(
-        0, L"Edit", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL, 0,
-        0, 480, 320, frame, reinterpret_cast<HMENU>(static_cast<INT_PTR>(e2e::kKeyLogTargetEditId)),
-        instance, nullptr);
-    ShowWindow(frame, SW_SHOW);
-    UpdateWindow(frame);
+    if (ShowTextBoxWindow(instance, e2e::kKeyLogTargetClass, L"Key log target", 120, 120,
+                          e2e::kKeyLogTargetEditId, ES_AUTOHSCROLL) == nullptr) {
+        return 1;
+    }
 
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {

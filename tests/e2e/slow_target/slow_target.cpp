@@ -10,26 +10,9 @@
 #include <cwchar>
 
 #include "slow_target_window.h"
+#include "target_window/text_box_window.h"
 
 namespace {
-
-LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_SIZE: {
-            HWND edit = GetDlgItem(window, e2e::kSlowTargetEditId);
-            if (edit != nullptr) MoveWindow(edit, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
-            return 0;
-        }
-        case WM_SETFOCUS:
-            SetFocus(GetDlgItem(window, e2e::kSlowTargetEditId));
-            return 0;
-        case WM_DESTROY:
-            PostQuitMessage(0);
-            return 0;
-        default:
-            return DefWindowProcW(window, message, wParam, lParam);
-    }
-}
 
 bool IsKeyMessage(UINT message) {
     return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN ||
@@ -49,23 +32,10 @@ DWORD DelayFromCommandLine() {
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     const DWORD delay = DelayFromCommandLine();
-    WNDCLASSEXW frameClass{};
-    frameClass.cbSize = sizeof frameClass;
-    frameClass.lpfnWndProc = FrameProc;
-    frameClass.hInstance = instance;
-    frameClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    frameClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    frameClass.lpszClassName = e2e::kSlowTargetClass;
-    RegisterClassExW(&frameClass);
-    HWND frame = CreateWindowExW(0, e2e::kSlowTargetClass, L"Slow target", WS_OVERLAPPEDWINDOW, 100,
-                                 100, 480, 320, nullptr, nullptr, instance, nullptr);
-    if (frame == nullptr) return 1;
-    CreateWindowExW(0, L"Edit", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL, 0, 0,
-                    480, 320, frame,
-                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(e2e::kSlowTargetEditId)), instance,
-                    nullptr);
-    ShowWindow(frame, SW_SHOW);
-    UpdateWindow(frame);
+    if (ShowTextBoxWindow(instance, e2e::kSlowTargetClass, L"Slow target", 100, 100,
+                          e2e::kSlowTargetEditId, 0) == nullptr) {
+        return 1;
+    }
 
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {

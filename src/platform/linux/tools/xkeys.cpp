@@ -25,6 +25,23 @@ void Wait(long milliseconds) {
     nanosleep(&pause, nullptr);
 }
 
+// Calls `visit` with each key's code and its keysyms in every group and level, as the mapping
+// stood when it was read.
+template <typename Visit>
+void ForEachKeyMapping(Display* display, Visit visit) {
+    int minKeycode = 0;
+    int maxKeycode = 0;
+    XDisplayKeycodes(display, &minKeycode, &maxKeycode);
+    int perKeycode = 0;
+    KeySym* syms = XGetKeyboardMapping(display, static_cast<KeyCode>(minKeycode),
+                                       maxKeycode - minKeycode + 1, &perKeycode);
+    if (syms == nullptr) return;
+    for (int keycode = minKeycode; keycode <= maxKeycode; ++keycode) {
+        visit(keycode, syms + (keycode - minKeycode) * perKeycode, perKeycode);
+    }
+    XFree(syms);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -66,43 +83,26 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     if (argc == 2 && std::string(argv[1]) == "--fill-empty-keys") {
-        int minKeycode = 0;
-        int maxKeycode = 0;
-        XDisplayKeycodes(display, &minKeycode, &maxKeycode);
-        int perKeycode = 0;
-        KeySym* syms = XGetKeyboardMapping(display, static_cast<KeyCode>(minKeycode),
-                                           maxKeycode - minKeycode + 1, &perKeycode);
-        for (int keycode = minKeycode; syms != nullptr && keycode <= maxKeycode; ++keycode) {
+        ForEachKeyMapping(display, [display](int keycode, const KeySym* syms, int levels) {
             bool empty = true;
-            for (int level = 0; level < perKeycode; ++level) {
-                empty = empty && syms[(keycode - minKeycode) * perKeycode + level] == NoSymbol;
-            }
+            for (int level = 0; level < levels; ++level) empty = empty && syms[level] == NoSymbol;
             KeySym filler = XK_VoidSymbol;
             if (empty) XChangeKeyboardMapping(display, keycode, 1, &filler, 1);
-        }
-        if (syms != nullptr) XFree(syms);
+        });
         XSync(display, False);
         XCloseDisplay(display);
         return 0;
     }
     if (argc == 2 && std::string(argv[1]) == "--unicode-keys") {
         // How many keys carry a keysym of the Unicode range (what a typing lends spare keys).
-        int minKeycode = 0;
-        int maxKeycode = 0;
-        XDisplayKeycodes(display, &minKeycode, &maxKeycode);
-        int perKeycode = 0;
-        KeySym* syms = XGetKeyboardMapping(display, static_cast<KeyCode>(minKeycode),
-                                           maxKeycode - minKeycode + 1, &perKeycode);
         int count = 0;
-        for (int keycode = minKeycode; syms != nullptr && keycode <= maxKeycode; ++keycode) {
+        ForEachKeyMapping(display, [&count](int, const KeySym* syms, int levels) {
             bool lent = false;
-            for (int level = 0; level < perKeycode; ++level) {
-                const KeySym sym = syms[(keycode - minKeycode) * perKeycode + level];
-                lent = lent || (sym >= 0x01000100 && sym <= 0x0110FFFF);
+            for (int level = 0; level < levels; ++level) {
+                lent = lent || (syms[level] >= 0x01000100 && syms[level] <= 0x0110FFFF);
             }
             count += lent ? 1 : 0;
-        }
-        if (syms != nullptr) XFree(syms);
+        });
         std::printf("%d\n", count);
         XCloseDisplay(display);
         return 0;
