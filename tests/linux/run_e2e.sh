@@ -217,8 +217,7 @@ scenario_key_settings_dialog_writes_the_file_and_takes_effect() {
     start_rinkabo || return
     import_lines $'x1\nx2\nx3' || return
     xdotool key Escape
-    tray_menu 1 || return
-    wait_for "dialog shown" yes 3 is_visible "設定" || return
+    open_from_tray_menu 1 "設定" || return
     # The key box of "次の行をコピー": design (248, 96), 73 x 18.
     click_in "設定" 284 105 || return
     keys +F8 50 -F8
@@ -248,8 +247,7 @@ scenario_settings_that_cannot_be_written_are_reported() {
     mkdir -p "$XDG_CONFIG_HOME"
     echo "not a folder" >"$XDG_CONFIG_HOME/rinkabo"
     start_rinkabo || return
-    tray_menu 1 || return
-    wait_for "dialog shown" yes 3 is_visible "設定" || return
+    open_from_tray_menu 1 "設定" || return
     click_in "設定" 304 244 || return
     wait_for "dialog closed" no 3 is_visible "設定"
     wait_for "the user is told" "yes" 3 bash -c \

@@ -104,8 +104,7 @@ scenario_keep_list_untick_deletes_the_list_and_leftovers() {
     local leftover
     leftover="$(list_file).0000abcd.00000000000000ff.tmp"
     printf 'half a list' >"$leftover"
-    tray_menu 1 || return
-    wait_for "dialog shown" yes 3 is_visible "設定" || return
+    open_from_tray_menu 1 "設定" || return
     # "リストを保存", in the band below: design (248, 288); OK: design (264, 232), 81 x 25.
     click_in "設定" 256 296 || return
     click_in "設定" 304 244 || return

@@ -9,8 +9,7 @@ screen_row() {  # x1 x2 y
 
 scenario_key_settings_paste_methods_fit_their_list() {
     start_rinkabo || return
-    tray_menu 1 || return
-    wait_for "dialog shown" yes 3 is_visible "設定" || return
+    open_from_tray_menu 1 "設定" || return
     sleep 0.3
     local id X Y WIDTH HEIGHT
     id=$(visible_window "設定")

@@ -30,6 +30,18 @@ wait_for() {  # what, expected, seconds, command...
     fail "$what: expected [$expected], got [$got]"
 }
 
+# As wait_for, but a miss is only the status, not a failure.
+wait_for_quietly() {  # expected, seconds, command...
+    local expected=$1 seconds=$2
+    shift 2
+    local end=$((SECONDS + seconds))
+    while :; do
+        [ "$("$@" 2>/dev/null)" == "$expected" ] && return 0
+        [ $SECONDS -ge $end ] && return 1
+        sleep 0.05
+    done
+}
+
 clipboard() { xclip -o -selection clipboard; }
 # xclip stays behind to serve the text until another program takes the clipboard: its output
 # must not be a pipe that a command substitution waits on.
@@ -77,6 +89,20 @@ tray_menu() {  # index
     for i in $(seq 0 "$1"); do xdotool key Down; sleep 0.05; done
     xdotool key Return
     sleep 0.3
+}
+
+# Opens the window `caption` through the tray menu's item `index`. A menu that shows late
+# (a loaded machine) lets the keys that pick the item go nowhere: then the menu is tried again.
+open_from_tray_menu() {  # index caption
+    local attempt
+    for attempt in 1 2 3; do
+        tray_menu "$1" || return 1
+        if wait_for_quietly yes 3 is_visible "$2"; then return 0; fi
+        xdotool key Escape
+        sleep 0.5
+    done
+    fail "$2 shown from the tray menu"
+    return 1
 }
 
 keys() { "$XKEYS" "$@"; }
