@@ -39,6 +39,9 @@ TEST(WaylandNotice, SaysWhatWorksAndWhatIsMissingForEachSession) {
     const std::u16string comboOnX11 =
         u"組み合わせ: X11 (XWayland) のウィンドウを使っているときだけ";
     const std::u16string comboNowhere = u"組み合わせ: このデスクトップでは働きません";
+    const std::u16string comboThroughDesktop = u"組み合わせ: デスクトップのショートカットを通して";
+    const std::u16string bindByHand = u"次のコマンドをキーに割り当ててください";
+    const std::u16string commandsAsAlternative = u"ほかの方法として";
     const struct {
         const char* session;
         WaylandSessionFacts facts;
@@ -46,19 +49,28 @@ TEST(WaylandNotice, SaysWhatWorksAndWhatIsMissingForEachSession) {
         std::vector<std::u16string> unsaid;
     } kRows[] = {
         {"wlroots without XWayland",
-         {true, false, true, program},
-         {clipboardWorks, keysWork, comboNowhere},
-         {clipboardThroughX11, clipboardMissing, keysMissing, pasteByHand, comboOnX11}},
+         {true, false, true, false, program},
+         {clipboardWorks, keysWork, comboNowhere, bindByHand},
+         {clipboardThroughX11, clipboardMissing, keysMissing, pasteByHand, comboOnX11,
+          comboThroughDesktop, commandsAsAlternative}},
         {"KDE: data-control, no virtual keyboard",
-         {true, true, false, program},
-         {clipboardWorks, keysMissing, pasteByHand, comboOnX11},
-         {clipboardThroughX11, clipboardMissing, keysWork, comboNowhere}},
+         {true, true, false, false, program},
+         {clipboardWorks, keysMissing, pasteByHand, comboOnX11, bindByHand},
+         {clipboardThroughX11, clipboardMissing, keysWork, comboNowhere, comboThroughDesktop}},
+        {"KDE with the shortcuts portal",
+         {true, true, false, true, program},
+         {clipboardWorks, keysMissing, pasteByHand, comboThroughDesktop, commandsAsAlternative},
+         {comboOnX11, comboNowhere, bindByHand}},
+        {"shortcuts portal without XWayland",
+         {true, false, false, true, program},
+         {clipboardWorks, comboThroughDesktop, commandsAsAlternative},
+         {comboOnX11, comboNowhere, bindByHand}},
         {"GNOME: XWayland only",
-         {false, true, false, program},
+         {false, true, false, false, program},
          {clipboardThroughX11, keysMissing, pasteByHand, comboOnX11},
          {clipboardWorks, clipboardMissing, keysWork, comboNowhere}},
         {"nothing offered",
-         {false, false, false, program},
+         {false, false, false, false, program},
          {clipboardMissing, keysMissing, comboNowhere},
          {clipboardWorks, clipboardThroughX11, keysWork, pasteByHand, comboOnX11}},
     };

@@ -68,15 +68,26 @@ std::u16string WaylandSessionNotice(const WaylandSessionFacts& facts) {
         text += u"\n";
     }
 
-    if (facts.x11Display) {
+    if (facts.desktopShortcuts) {
+        text +=
+            u"・キーの組み合わせ: デスクトップのショートカットを通して、どのウィンドウからでも"
+            u"働きます。キーはデスクトップが決めます（最初に確認されることがあります）。"
+            u"変えるにはデスクトップのショートカット設定を使ってください。\n";
+    } else if (facts.x11Display) {
         text += u"・キーの組み合わせ: X11 (XWayland) のウィンドウを使っているときだけ働きます。\n";
     } else {
         text += u"・キーの組み合わせ: このデスクトップでは働きません。\n";
     }
 
-    text +=
-        u"\nどのウィンドウからでも使うには、デスクトップのキーボード設定"
-        u"（カスタムショートカット）で、次のコマンドをキーに割り当ててください:\n";
+    if (facts.desktopShortcuts) {
+        text +=
+            u"\nほかの方法として、デスクトップのキーボード設定（カスタムショートカット）で"
+            u"次のコマンドをキーに割り当てることもできます:\n";
+    } else {
+        text +=
+            u"\nどのウィンドウからでも使うには、デスクトップのキーボード設定"
+            u"（カスタムショートカット）で、次のコマンドをキーに割り当ててください:\n";
+    }
     for (std::size_t action = 0; action < kActionArguments.size(); ++action) {
         text += u"  ";
         text += kActionRowLabels[action];

@@ -15,6 +15,8 @@ struct WaylandSessionFacts {
     bool x11Display = false;
     // The paste keys and typed text can be sent into any window (a virtual keyboard).
     bool keysToAnyWindow = false;
+    // The desktop's global shortcuts (its portal) carry the four actions from any window.
+    bool desktopShortcuts = false;
     // The full path of the executable the desktop's shortcuts should run.
     std::u16string program;
 };

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QStyle>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <utility>
@@ -178,10 +179,31 @@ int NeededWidth(const KeySettingsControl& item, QWidget& control) {
     return 0;
 }
 
+// The desktop's note below the controls, as wide as they are and tall enough for the longest
+// form of the note (a line per action), so that a later report fits without a new layout.
+void AddDesktopKeysNote(QDialog& dialog, const rinkabo::KeySettingsPlacement& placement,
+                        const QString& note) {
+    int margin = placement.width;
+    for (const KeySettingsControl& item : placement.controls) {
+        margin = std::min(margin, item.rect.left);
+    }
+    auto* label = new QLabel(note, &dialog);
+    label->setObjectName(QLatin1String(kDesktopKeysNoteName));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    const int width = placement.width - 2 * margin;
+    const int longest = label->fontMetrics().lineSpacing() * (rinkabo::kActionCount + 3);
+    const int height = std::max(label->heightForWidth(width), longest);
+    label->setGeometry(margin, placement.height, width, height);
+    dialog.setFixedSize(placement.width, placement.height + height + margin);
+}
+
 }  // namespace
 
 void ShowKeySettingsDialog(rinkabo::Settings& settings, const std::function<void()>& saveSettings,
-                           const std::function<void(QWidget*)>& onOpen) {
+                           const std::function<void(QWidget*)>& onOpen,
+                           const std::optional<QString>& desktopKeysNote) {
     KeySettingsWindow dialog;
     dialog.setWindowTitle(Q(rinkabo::kKeySettingsCaption));
     dialog.setWindowModality(Qt::ApplicationModal);
@@ -210,6 +232,7 @@ void ShowKeySettingsDialog(rinkabo::Settings& settings, const std::function<void
         previous = control;
     }
     FillControls(controls, rinkabo::FillKeySettingsForm(settings));
+    if (desktopKeysNote) AddDesktopKeysNote(dialog, placement, *desktopKeysNote);
 
     QObject::connect(controls.command[0], &QPushButton::clicked, &dialog, [&] {
         // The record is whole before anything can return to the event loop, so no key event

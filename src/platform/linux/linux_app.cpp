@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QTranslator>
@@ -116,7 +117,8 @@ bool LinuxApp::Start() {
         std::fprintf(stderr, "rinkabo: no XInput 2; reading the keyboard every 10 ms\n");
     }
     if (waylandSession_) {
-        TellWaylandSession(keys != X11Keyboard::Source::NoDisplay);
+        // Told once the desktop's shortcuts are known to be there or not.
+        StartDesktopShortcuts(keys != X11Keyboard::Source::NoDisplay);
     } else if (keys == X11Keyboard::Source::NoDisplay) {
         Tell(kNoKeyboardMessage);
     }
@@ -156,8 +158,30 @@ void LinuxApp::ChooseWaylandPaths() {
     keysInUse_.Use(wayland_->Keys());
 }
 
-void LinuxApp::TellWaylandSession(bool x11Display) {
+// The portal is asked from the event loop; the start goes on meanwhile. An activation runs what
+// the action's combination and `--action` run.
+void LinuxApp::StartDesktopShortcuts(bool x11Display) {
+    desktopShortcuts_ = std::make_unique<DesktopShortcuts>(
+        DesktopShortcuts::Hooks{[this](rinkabo::ActionCode action) {
+                                    if (!shuttingDown_) watcher_.Act(action);
+                                },
+                                [this, x11Display](bool offered) {
+                                    if (!shuttingDown_) TellWaylandSession(x11Display, offered);
+                                },
+                                [this] { ShowDesktopKeysNote(); }});
+    desktopShortcuts_->Start(settings_);
+}
+
+void LinuxApp::ShowDesktopKeysNote() {
+    if (keySettings_ == nullptr || desktopShortcuts_ == nullptr) return;
+    auto* label = keySettings_->findChild<QLabel*>(QLatin1String(kDesktopKeysNoteName));
+    const std::optional<QString> note = desktopShortcuts_->Note();
+    if (label != nullptr && note) label->setText(*note);
+}
+
+void LinuxApp::TellWaylandSession(bool x11Display, bool desktopShortcuts) {
     rinkabo::WaylandSessionFacts facts;
+    facts.desktopShortcuts = desktopShortcuts;
     facts.backgroundClipboard = wayland_ && wayland_->Clipboard() != nullptr;
     facts.x11Display = x11Display;
     facts.keysToAnyWindow = keysInUse_.Any();
@@ -269,15 +293,18 @@ void LinuxApp::PopupMenu() {
 }
 
 void LinuxApp::ShowKeySettings() {
+    const rinkabo::Settings before = settings_;
     ShowKeySettingsDialog(
         settings_,
-        [this] {
+        [this, before] {
             // A typing in progress ends here, between two pieces, with no key of it down.
             typer_.Stop();
             SaveSettings();
             keeper_.SettingsChanged();
+            if (desktopShortcuts_ != nullptr) desktopShortcuts_->SettingsChanged(before, settings_);
         },
-        [this](QWidget* dialog) { keySettings_ = dialog; });
+        [this](QWidget* dialog) { keySettings_ = dialog; },
+        desktopShortcuts_ != nullptr ? desktopShortcuts_->Note() : std::nullopt);
 }
 
 void LinuxApp::Exit() {

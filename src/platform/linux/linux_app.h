@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "chosen_paths.h"
+#include "desktop_shortcuts.h"
 #include "editor_form.h"
 #include "engine/entry_list.h"
 #include "instance_channel.h"
@@ -79,7 +80,9 @@ class LinuxApp : public rinkabo::WindowServices {
     };
 
     void ChooseWaylandPaths();
-    void TellWaylandSession(bool x11Display);
+    void TellWaylandSession(bool x11Display, bool desktopShortcuts);
+    void StartDesktopShortcuts(bool x11Display);
+    void ShowDesktopKeysNote();
     rinkabo::WindowOwner FocusOwner() const;
     void OnTrayActivated(QSystemTrayIcon::ActivationReason reason);
     void SaveSettings();
@@ -186,4 +189,7 @@ class LinuxApp : public rinkabo::WindowServices {
     bool untypableTold_ = false;
     // The files named on this start's command line, opened once the program runs.
     std::vector<std::u16string> startFiles_;
+    // In a Wayland session: the actions bound as the desktop's global shortcuts where its portal
+    // offers them. Last, so that it goes first: its hooks reach everything above.
+    std::unique_ptr<DesktopShortcuts> desktopShortcuts_;
 };
