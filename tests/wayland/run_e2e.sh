@@ -234,6 +234,7 @@ scenario_typing_arrives_as_itself_beyond_the_spare_keys() {
 
 # shellcheck source-path=SCRIPTDIR
 . "$here/scenarios_program.sh"
+. "$here/scenarios_shortcuts.sh"
 
 # ---- runner --------------------------------------------------------------------------------
 
@@ -246,6 +247,7 @@ suite_show_failure() {
 }
 suite_stop() {
     stop_programs
+    stop_mock_portal
     sway_session_stop
 }
 
