@@ -6,7 +6,7 @@ JOBS ?= 2
 PRESET_BUILD = cmake --build --preset $(1) -j $(JOBS)
 
 .PHONY: run run-windows test windows linux core-test sanitize-test fuzz e2e linux-e2e bench \
-	bench-linux wayland-e2e portal-test portal-kde-probe soak install package package-test deps-core deps-windows deps-linux deps-fuzz clean
+	bench-linux wayland-e2e portal-test portal-kde-test portal-kde-probe soak install package package-test deps-core deps-windows deps-linux deps-fuzz clean
 
 run: linux
 	scripts/run-linux.sh
@@ -14,7 +14,8 @@ run: linux
 run-windows: windows
 	scripts/run.sh
 
-test: core-test sanitize-test fuzz windows e2e linux-e2e wayland-e2e portal-test package-test
+test: core-test sanitize-test fuzz windows e2e linux-e2e wayland-e2e portal-test portal-kde-test \
+	package-test
 
 windows: deps-windows
 	cmake --preset windows
@@ -57,6 +58,11 @@ wayland-e2e: linux
 portal-test: linux
 	scripts/install-deps.sh portal
 	tests/portal/run_portal_tests.sh build/linux
+
+# The whole program's global shortcuts through KDE's own portal in a headless KWin (a few seconds).
+portal-kde-test: linux
+	scripts/install-deps.sh portal-kde
+	tests/portal/kde_program_test.sh build/linux
 
 # Optional: the global shortcuts against KDE's own portal in a headless KWin (a few seconds).
 portal-kde-probe:
