@@ -43,12 +43,43 @@ if len(binds) >= n:
 }
 stop_mock_portal() {
     local pid
-    for pid in ${MOCK_PID:-} ${BUS_PID:-}; do
+    for pid in ${TRAY_PID:-} ${MOCK_PID:-} ${BUS_PID:-}; do
         kill "$pid" 2>/dev/null
         wait "$pid" 2>/dev/null
     done
-    MOCK_PID='' BUS_PID=''
+    TRAY_PID='' MOCK_PID='' BUS_PID=''
 }
+
+# A StatusNotifier tray on the mock's bus (tests/linux/sni_host.py), so that the program's menu
+# can be opened as a desktop's tray opens it; TRAY_ITEMS lists the items registered.
+start_tray_on_portal_bus() {
+    TRAY_ITEMS=$SWAY_SESSION_DIR/tray-items
+    : >"$TRAY_ITEMS"
+    chown "$SWAY_SESSION_UID:$SWAY_SESSION_GID" "$TRAY_ITEMS"
+    session_command env DBUS_SESSION_BUS_ADDRESS="$PORTAL_BUS" /usr/bin/python3 \
+        "$here/../linux/sni_host.py" serve "$TRAY_ITEMS"
+    "${SESSION_COMMAND[@]}" >"$SWAY_SESSION_DIR/tray.log" 2>&1 &
+    TRAY_PID=$!
+    wait_for "the tray's watcher on the bus" yes 10 tray_watching
+}
+tray_watching() {
+    as_session_user env DBUS_SESSION_BUS_ADDRESS="$PORTAL_BUS" gdbus call --session \
+        -d org.freedesktop.DBus -o /org/freedesktop/DBus -m org.freedesktop.DBus.NameHasOwner \
+        org.kde.StatusNotifierWatcher 2>/dev/null | grep -q true && echo yes
+}
+tray_item_registered() { [ -s "$TRAY_ITEMS" ] && echo yes; }
+dialog_up() { [[ " $(window_titles) " == *" 設定 "* ]] && echo yes || echo no; }
+
+# "キー設定" from the icon's menu: the menu comes up at the tray's call, its second item is chosen
+# with the keyboard.
+open_key_settings_through_tray() {
+    as_session_user env DBUS_SESSION_BUS_ADDRESS="$PORTAL_BUS" /usr/bin/python3 \
+        "$here/../linux/sni_host.py" context-menu "$(head -n 1 "$TRAY_ITEMS")" || return 1
+    wait_for "the menu up" yes 5 window_named rinkabo || return 1
+    as_session_user wtype -k Down -k Down -k Return
+    wait_for "the key settings up" yes 5 dialog_up
+}
+window_named() { [[ " $(window_titles) " == *" $1 "* ]] && echo yes; }
 
 # As start_program, on the private bus.
 start_program_on_portal_bus() {  # settings, arguments...
@@ -101,4 +132,27 @@ scenario_portal_shortcuts_absent_leave_the_start_as_it_was() {
     wait_for "told to bind the command lines" yes 10 program_said "キーに割り当ててください" ||
         return
     expect_eq "no shortcuts said" no "$(program_said "デスクトップのショートカットを通して")"
+}
+
+scenario_portal_shortcuts_bound_again_after_new_keys_in_the_dialog() {
+    start_mock_portal || return
+    start_tray_on_portal_bus || return
+    start_program_on_portal_bus "$SHORTCUT_SETTINGS" "$(list_file one 二 three)"
+    wait_for "the first line on the clipboard" one 10 paste_text || return
+    wait_for "the actions bound" "$SHORTCUT_TRIGGERS" 10 bound_triggers 1 || return
+    wait_for "the icon in the tray" yes 10 tray_item_registered || return
+    open_key_settings_through_tray || return
+    # The focus starts on the first row's Alt box: Alt taken off "back", then OK, the 20th
+    # control in the tab order.
+    local tabs=() i
+    for i in $(seq 19); do tabs+=(-k Tab); done
+    as_session_user wtype -k space "${tabs[@]}" -k space || return
+    wait_for "the dialog closed" no 5 dialog_up || return
+    wait_for "bound again with the new keys" \
+        "back=CTRL+F9 again=SHIFT+Insert next=F7 paste=CTRL+v" 10 bound_triggers 2 || return
+    expect_eq "the new keys in the file" ModBackward=2 \
+        "$(grep -a ModBackward "$SWAY_SESSION_HOME/.config/rinkabo/rinkabo.ini" | tr -d '\r')"
+    # The new session's activations act.
+    mock_control EmitActivated next true >/dev/null || return
+    wait_for "next through the new session" 二 5 paste_text
 }
