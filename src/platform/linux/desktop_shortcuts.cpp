@@ -27,8 +27,8 @@ void DesktopShortcuts::Start(const rinkabo::Settings& settings) {
                      OnState(state, detail);
                  }});
     if (!bus.isConnected()) {
-        // No session bus: no portal either, said at once.
-        portal_->Start(settings_);
+        // No session bus: no portal either, known at once.
+        Detected(false);
         return;
     }
     // The id first, whatever the portal answers: an older portal has no such call.
