@@ -120,6 +120,9 @@ wait_for "the first line on the clipboard" one 20 clipboard || exit 1
 wait_for "the actions bound" yes 30 said "the desktop's global shortcuts carry the actions" ||
     exit 1
 echo "  bound $((SECONDS - started)) s after the start"
+# KDE gives the preferred triggers of a new component and names them in its own way.
+wait_for "the keys KDE reports" yes 5 said \
+    "the desktop's keys: back=Ctrl+Alt+F9 again=Shift+Ins next=F7 paste=Ctrl+V"
 wait_for "the start message" yes 5 said "組み合わせ: デスクトップのショートカットを通して" || exit 1
 component=$(components)
 [ "$(wc -l <<<"$component")" -eq 1 ] && [ -n "$component" ] ||

@@ -109,7 +109,9 @@ scenario_portal_shortcuts_bound_from_the_settings_and_activations_act() {
     wait_for "the actions bound" "$SHORTCUT_TRIGGERS" 10 bound_triggers 1 || return
     wait_for "the editor up" yes 10 editor_up || return
     local said
-    for said in "組み合わせ: デスクトップのショートカットを通して" "ほかの方法として" \
+    # What the mock reports for each (it shows the preferred trigger behind "Desk").
+    for said in "the desktop's keys: back=Desk CTRL+ALT+F9 again=Desk SHIFT+Insert next=Desk F7 paste=Desk CTRL+v" \
+        "組み合わせ: デスクトップのショートカットを通して" "ほかの方法として" \
         "次の行をコピー: $RINKABO --action next"; do
         expect_eq "said: $said" yes "$(program_said "$said")"
     done
@@ -148,6 +150,7 @@ scenario_portal_shortcuts_bound_again_after_new_keys_in_the_dialog() {
     for i in $(seq 19); do tabs+=(-k Tab); done
     as_session_user wtype -k space "${tabs[@]}" -k space || return
     wait_for "the dialog closed" no 5 dialog_up || return
+    wait_for "the new report taken" yes 5 program_said "the desktop's keys: back=Desk CTRL+F9 " || return
     wait_for "bound again with the new keys" \
         "back=CTRL+F9 again=SHIFT+Insert next=F7 paste=CTRL+v" 10 bound_triggers 2 || return
     expect_eq "the new keys in the file" ModBackward=2 \

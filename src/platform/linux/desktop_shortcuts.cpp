@@ -2,8 +2,26 @@
 
 #include <cstdio>
 
+#include "portal/portal_shortcuts.h"
 #include "portal_registration.h"
 #include "qt_text.h"
+
+namespace {
+
+// The keys the desktop gave, on stderr: where the user's keys went when they do not act.
+void LogReported(const GlobalShortcutsPortal::Triggers& triggers) {
+    QString line;
+    for (std::size_t action = 0; action < triggers.size(); ++action) {
+        const QString& trigger = triggers[action];
+        line += QStringLiteral(" %1=%2").arg(
+            QString::fromUtf8(rinkabo::kShortcutIds[action].data(),
+                              static_cast<qsizetype>(rinkabo::kShortcutIds[action].size())),
+            trigger.isEmpty() ? QStringLiteral("none") : trigger);
+    }
+    std::fprintf(stderr, "rinkabo: the desktop's keys:%s\n", line.toUtf8().constData());
+}
+
+}  // namespace
 
 DesktopShortcuts::DesktopShortcuts(Hooks hooks) : hooks_(std::move(hooks)) {}
 
@@ -21,6 +39,7 @@ void DesktopShortcuts::Start(const rinkabo::Settings& settings) {
                      for (std::size_t action = 0; action < triggers.size(); ++action) {
                          reported_[action] = U16(triggers[action]);
                      }
+                     LogReported(triggers);
                      if (offered_ && hooks_.noteChanged) hooks_.noteChanged();
                  },
                  [this](GlobalShortcutsPortal::State state, const QString& detail) {
