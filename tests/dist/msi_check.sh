@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Checks the per-user installer that `make msi` leaves in DIST_DIR by installing and uninstalling
+# it in a fresh Wine prefix: msiexec /i /qn puts the files into %LOCALAPPDATA%\Programs\Rinkabo
+# and a shortcut into the user's Start menu, the installed exe runs, and msiexec /x /qn removes
+# exactly that, leaving the user's rinkabo.ini and rinkabo.list.
+# Usage: tests/dist/msi_check.sh DIST_DIR RINKABO_EXE [NAME_PART...]  (checks whose names contain a part)
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+dist=$(cd "${1:?usage: $0 DIST_DIR RINKABO_EXE [NAME_PART...]}" && pwd)
+exe=${2:?usage: $0 DIST_DIR RINKABO_EXE [NAME_PART...]}
+shift 2
+. "$here/check_support.sh"
+. "$root/tests/e2e/wine_session.sh"
+
+version=$("$root/packaging/windows/project_version.sh") || exit 1
+msi=$dist/rinkabo-$version-windows-x64.msi
+[ -f "$msi" ] || { echo "no $msi: run make msi" >&2; exit 1; }
+
+# A prefix of its own, made anew, so that nothing of an earlier install is found.
+prefix=$dist/msi-prefix
+begin_wine_session "$prefix" msi fresh || exit 1
+trap 'end_wine_session; rm -rf "$prefix"' EXIT
+
+# A Windows folder of this prefix's user, as a path here.
+unix_folder() {  # environment variable name
+    winepath -u "$(wine cmd /c echo "%$1%" 2>/dev/null | tr -d '\r')" 2>/dev/null
+}
+installed="$(unix_folder LOCALAPPDATA)"
+installed="${installed%/}/Programs/Rinkabo"
+shortcut="$(unix_folder APPDATA)"
+shortcut="${shortcut%/}/Microsoft/Windows/Start Menu/Programs/Rinkabo.lnk"
+cp "$msi" "$work/rinkabo.msi"
+msi_windows=$(winepath -w "$work/rinkabo.msi")
+
+msiexec() {  # /i or /x
+    wine msiexec "$1" "$msi_windows" /qn /l*v "$(winepath -w "$work/msiexec$1.log" | tr -d '\r')" \
+        >"$work/msiexec.out" 2>&1
+    local status=$?
+    [ $status -eq 0 ] || { tail -n 20 "$work/msiexec$1.log" 2>/dev/null | tr -d '\r\0'; return $status; }
+}
+
+installer_values() {
+    wine reg query 'HKCU\Software\Rinkabo\Installer' 2>/dev/null | tr -d '\r' | grep -c REG_DWORD
+}
+
+check_install() {
+    msiexec /i || { fail "msiexec /i ended with $?"; return; }
+    expect_eq "installed files" "LICENSE.txt README.ja.txt rinkabo.exe" \
+        "$(cd "$installed" 2>/dev/null && LC_ALL=C ls | xargs)"
+    cmp -s "$exe" "$installed/rinkabo.exe" || fail "the installed rinkabo.exe is not the built one"
+    [ -f "$shortcut" ] || { fail "no shortcut $shortcut"; return; }
+    # The shortcut leads to the installed exe (its path is stored in the .lnk as ANSI or UTF-16).
+    local target
+    target=$(winepath -w "$installed/rinkabo.exe" | tr -d '\r')
+    python3 - "$shortcut" "$target" <<'PY' || fail "the shortcut does not lead to $target"
+import sys
+data = open(sys.argv[1], "rb").read().lower()
+target = sys.argv[2].lower()
+sys.exit(0 if target.encode("ascii") in data or target.encode("utf-16-le") in data else 1)
+PY
+    expect_eq "its two key-path values under HKCU" 2 "$(installer_values)"
+}
+
+check_installed_program_runs() {
+    expect_eq "rinkabo.exe --version" "rinkabo $version" \
+        "$(wine "$installed/rinkabo.exe" --version 2>/dev/null | tr -d '\r')"
+}
+
+check_uninstall_keeps_user_files() {
+    [ -d "$installed" ] || { fail "nothing installed"; return; }
+    printf '[Hotkey]\r\nPasteKey=120\r\n' >"$installed/rinkabo.ini"
+    printf 'kept list of the user\r\n' >"$installed/rinkabo.list"
+    cp "$installed/rinkabo.ini" "$installed/rinkabo.list" "$work/"
+    msiexec /x || { fail "msiexec /x ended with $?"; return; }
+    expect_eq "left in the folder" "rinkabo.ini rinkabo.list" "$(cd "$installed" 2>/dev/null && LC_ALL=C ls | xargs)"
+    cmp -s "$work/rinkabo.ini" "$installed/rinkabo.ini" || fail "rinkabo.ini changed"
+    cmp -s "$work/rinkabo.list" "$installed/rinkabo.list" || fail "rinkabo.list changed"
+    [ -e "$shortcut" ] && fail "the shortcut is still there"
+    expect_eq "key-path values left under HKCU" 0 "$(installer_values)"
+}
+
+check_reinstall_and_uninstall_leave_nothing() {
+    # An install over the kept files leaves them as they are; without them, the uninstall
+    # takes the folder too.
+    msiexec /i || { fail "msiexec /i again ended with $?"; return; }
+    cmp -s "$work/rinkabo.ini" "$installed/rinkabo.ini" || fail "the install changed rinkabo.ini"
+    rm -f "$installed/rinkabo.ini" "$installed/rinkabo.list"
+    msiexec /x || { fail "msiexec /x again ended with $?"; return; }
+    [ -e "$installed" ] && fail "the folder is still there: $(ls -A "$installed" | xargs)"
+    [ -e "$shortcut" ] && fail "the shortcut is still there"
+}
+
+echo "Checking $msi"
+run_checks "Windows installer" \
+    "install installed_program_runs uninstall_keeps_user_files reinstall_and_uninstall_leave_nothing" "$@"
