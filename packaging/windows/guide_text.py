@@ -13,8 +13,13 @@ import sys
 DEVELOPER_MARKER = "<!-- developer sections: not in the guide of the download -->"
 
 
+def link(match):
+    text, target = match.group(1), match.group(2)
+    return text if text == target else f"{text} ({target})"
+
+
 def inline(text):
-    text = re.sub(r"\[([^\]]+)\]\(([^)]+)\)", r"\1 (\2)", text)
+    text = re.sub(r"\[([^\]]+)\]\(([^)]+)\)", link, text)
     text = re.sub(r"\*\*(.+?)\*\*", r"\1", text)
     return text.replace("`", "")
 
