@@ -46,7 +46,7 @@ fixed ProductVersion $version.0
 
 check_guide_encoding() {
     expect_eq "starts with the UTF-8 byte order mark" efbbbf "$(head -c 3 "$guide" | od -An -tx1 | tr -d ' ')"
-    python3 - "$guide" <<'PY' || fail "the guide's text"
+    python3 - "$guide" <<'PY' 2>&1 || fail "the guide's text"
 import sys
 data = open(sys.argv[1], "rb").read()
 try:
