@@ -28,8 +28,10 @@ check_contents() {
     cmp -s "$exe" "$work/unpacked/rinkabo.exe" || fail "rinkabo.exe is not the built $exe"
     cmp -s "$root/LICENSE" "$work/unpacked/LICENSE.txt" || fail "LICENSE.txt is not the project's LICENSE"
     # The guide is made from README.ja.md now, not left from an older text.
-    python3 "$root/packaging/windows/guide_text.py" "$root/README.ja.md" "$work/guide.txt" &&
-        cmp -s "$work/guide.txt" "$guide" || fail "README.ja.txt is not README.ja.md's user sections"
+    if ! python3 "$root/packaging/windows/guide_text.py" "$root/README.ja.md" "$work/guide.txt" ||
+        ! cmp -s "$work/guide.txt" "$guide"; then
+        fail "README.ja.txt is not README.ja.md's user sections"
+    fi
 }
 
 check_version_resource() {

@@ -33,11 +33,17 @@ shortcut="${shortcut%/}/Microsoft/Windows/Start Menu/Programs/Rinkabo.lnk"
 cp "$msi" "$work/rinkabo.msi"
 msi_windows=$(winepath -w "$work/rinkabo.msi")
 
-msiexec() {  # /i or /x
-    wine msiexec "$1" "$msi_windows" /qn /l*v "$(winepath -w "$work/msiexec$1.log" | tr -d '\r')" \
+msiexec() {  # /i or /x; on a failure its log's end is shown
+    local log="$work/msiexec-${1#/}.log"
+    wine msiexec "$1" "$msi_windows" /qn /l*v "$(winepath -w "$log" | tr -d '\r')" \
         >"$work/msiexec.out" 2>&1
     local status=$?
-    [ $status -eq 0 ] || { tail -n 20 "$work/msiexec$1.log" 2>/dev/null | tr -d '\r\0'; return $status; }
+    [ $status -eq 0 ] || { tr -d '\r\0' <"$log" 2>/dev/null | tail -n 20; return $status; }
+}
+
+# The names in a folder, hidden ones too, sorted, on one line.
+folder_names() {  # folder
+    [ -d "$1" ] && find "$1" -mindepth 1 -maxdepth 1 -printf '%f\n' | LC_ALL=C sort | paste -sd ' '
 }
 
 installer_values() {
@@ -47,7 +53,7 @@ installer_values() {
 check_install() {
     msiexec /i || { fail "msiexec /i ended with $?"; return; }
     expect_eq "installed files" "LICENSE.txt README.ja.txt rinkabo.exe" \
-        "$(cd "$installed" 2>/dev/null && LC_ALL=C ls | xargs)"
+        "$(folder_names "$installed")"
     cmp -s "$exe" "$installed/rinkabo.exe" || fail "the installed rinkabo.exe is not the built one"
     [ -f "$shortcut" ] || { fail "no shortcut $shortcut"; return; }
     # The shortcut leads to the installed exe (its path is stored in the .lnk as ANSI or UTF-16).
@@ -73,7 +79,7 @@ check_uninstall_keeps_user_files() {
     printf 'kept list of the user\r\n' >"$installed/rinkabo.list"
     cp "$installed/rinkabo.ini" "$installed/rinkabo.list" "$work/"
     msiexec /x || { fail "msiexec /x ended with $?"; return; }
-    expect_eq "left in the folder" "rinkabo.ini rinkabo.list" "$(cd "$installed" 2>/dev/null && LC_ALL=C ls | xargs)"
+    expect_eq "left in the folder" "rinkabo.ini rinkabo.list" "$(folder_names "$installed")"
     cmp -s "$work/rinkabo.ini" "$installed/rinkabo.ini" || fail "rinkabo.ini changed"
     cmp -s "$work/rinkabo.list" "$installed/rinkabo.list" || fail "rinkabo.list changed"
     [ -e "$shortcut" ] && fail "the shortcut is still there"
@@ -87,7 +93,7 @@ check_reinstall_and_uninstall_leave_nothing() {
     cmp -s "$work/rinkabo.ini" "$installed/rinkabo.ini" || fail "the install changed rinkabo.ini"
     rm -f "$installed/rinkabo.ini" "$installed/rinkabo.list"
     msiexec /x || { fail "msiexec /x again ended with $?"; return; }
-    [ -e "$installed" ] && fail "the folder is still there: $(ls -A "$installed" | xargs)"
+    [ -e "$installed" ] && fail "the folder is still there: $(folder_names "$installed")"
     [ -e "$shortcut" ] && fail "the shortcut is still there"
 }
 
