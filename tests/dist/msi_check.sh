@@ -33,17 +33,31 @@ shortcut="${shortcut%/}/Microsoft/Windows/Start Menu/Programs/Rinkabo.lnk"
 cp "$msi" "$work/rinkabo.msi"
 msi_windows=$(winepath -w "$work/rinkabo.msi")
 
-msiexec() {  # /i or /x; on a failure its log's end is shown
+# msiexec /i or /x, quietly, of the package under test or of the one given by its Windows path;
+# on a failure, unless told it is expected, the end of its log is shown.
+msiexec() {  # /i|/x [package] [quiet-failure]
     local log="$work/msiexec-${1#/}.log"
-    wine msiexec "$1" "$msi_windows" /qn /l*v "$(winepath -w "$log" | tr -d '\r')" \
+    wine msiexec "$1" "${2:-$msi_windows}" /qn /l*v "$(winepath -w "$log" | tr -d '\r')" \
         >"$work/msiexec.out" 2>&1
     local status=$?
-    [ $status -eq 0 ] || { tr -d '\r\0' <"$log" 2>/dev/null | tail -n 20; return $status; }
+    [ $status -eq 0 ] || [ -n "${3:-}" ] || tr -d '\r\0' <"$log" 2>/dev/null | tail -n 20
+    return $status
 }
 
 # The names in a folder, hidden ones too, sorted, on one line.
 folder_names() {  # folder
     [ -d "$1" ] && find "$1" -mindepth 1 -maxdepth 1 -printf '%f\n' | LC_ALL=C sort | paste -sd ' '
+}
+
+# The versions of Rinkabo that the system lists as installed (Wine keeps a per-user product's
+# entry under HKLM, Windows under HKCU: both are read).
+registered_versions() {
+    local hive
+    for hive in HKCU HKLM; do
+        wine reg query "$hive\Software\Microsoft\Windows\CurrentVersion\Uninstall" /s 2>/dev/null |
+            tr -d '\r' | awk '/^HKEY/ {name = ""} $1 == "DisplayName" {name = $3}
+                $1 == "DisplayVersion" && name == "Rinkabo" {print $3}'
+    done | LC_ALL=C sort | paste -sd ' '
 }
 
 installer_values() {
@@ -66,6 +80,7 @@ target = sys.argv[2].lower()
 sys.exit(0 if target.encode("ascii") in data or target.encode("utf-16-le") in data else 1)
 PY
     expect_eq "its two key-path values under HKCU" 2 "$(installer_values)"
+    expect_eq "listed as installed" "$version" "$(registered_versions)"
 }
 
 check_installed_program_runs() {
@@ -84,6 +99,7 @@ check_uninstall_keeps_user_files() {
     cmp -s "$work/rinkabo.list" "$installed/rinkabo.list" || fail "rinkabo.list changed"
     [ -e "$shortcut" ] && fail "the shortcut is still there"
     expect_eq "key-path values left under HKCU" 0 "$(installer_values)"
+    expect_eq "listed as installed after the uninstall" "" "$(registered_versions)"
 }
 
 check_reinstall_and_uninstall_leave_nothing() {
@@ -97,6 +113,32 @@ check_reinstall_and_uninstall_leave_nothing() {
     [ -e "$shortcut" ] && fail "the shortcut is still there"
 }
 
+check_upgrade_replaces_older_version() {
+    # The same files packaged as an older version, installed first with a file of the user's.
+    "$root/packaging/windows/make_msi.sh" "$exe" "$work/old" 0.9.0 >/dev/null 2>&1 ||
+        { fail "cannot make the older package"; return; }
+    local old
+    old=$(winepath -w "$work/old/rinkabo-0.9.0-windows-x64.msi" | tr -d '\r')
+    msiexec /i "$old" || { fail "msiexec /i of 0.9.0 ended with $?"; return; }
+    printf '[Hotkey]\r\nPasteKey=120\r\n' >"$installed/rinkabo.ini"
+    cp "$installed/rinkabo.ini" "$work/upgrade.ini"
+    expect_eq "listed before the upgrade" 0.9.0 "$(registered_versions)"
+    msiexec /i || { fail "msiexec /i over 0.9.0 ended with $?"; return; }
+    expect_eq "listed after the upgrade" "$version" "$(registered_versions)"
+    expect_eq "files after the upgrade" "LICENSE.txt README.ja.txt rinkabo.exe rinkabo.ini" \
+        "$(folder_names "$installed")"
+    cmp -s "$work/upgrade.ini" "$installed/rinkabo.ini" || fail "the upgrade changed rinkabo.ini"
+    [ -f "$shortcut" ] || fail "no shortcut after the upgrade"
+    # The older package refuses to go over the newer: 1603, of which a Unix exit status keeps
+    # the low byte, 67.
+    msiexec /i "$old" quiet
+    expect_eq "msiexec /i of 0.9.0 over $version" 67 "$?"
+    expect_eq "listed after the refused downgrade" "$version" "$(registered_versions)"
+    msiexec /x || { fail "msiexec /x ended with $?"; return; }
+    expect_eq "left after the uninstall" "rinkabo.ini" "$(folder_names "$installed")"
+    rm -f "$installed/rinkabo.ini"
+}
+
 echo "Checking $msi"
-run_checks "Windows installer" \
-    "install installed_program_runs uninstall_keeps_user_files reinstall_and_uninstall_leave_nothing" "$@"
+run_checks "Windows installer" "install installed_program_runs uninstall_keeps_user_files \
+    reinstall_and_uninstall_leave_nothing upgrade_replaces_older_version" "$@"
