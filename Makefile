@@ -6,7 +6,8 @@ JOBS ?= 2
 PRESET_BUILD = cmake --build --preset $(1) -j $(JOBS)
 
 .PHONY: run run-windows test windows linux core-test sanitize-test fuzz e2e linux-e2e bench \
-	bench-linux wayland-e2e portal-test portal-kde-test portal-kde-probe soak install package package-test deps-core deps-windows deps-linux deps-fuzz clean
+	bench-linux wayland-e2e portal-test portal-kde-test portal-kde-probe soak install package package-test \
+	dist msi dist-test deps-core deps-windows deps-linux deps-fuzz deps-dist clean
 
 run: linux
 	scripts/run-linux.sh
@@ -14,8 +15,8 @@ run: linux
 run-windows: windows
 	scripts/run.sh
 
-test: core-test sanitize-test fuzz windows e2e linux-e2e wayland-e2e portal-test portal-kde-test \
-	package-test
+test: core-test sanitize-test fuzz windows e2e dist-test linux-e2e wayland-e2e portal-test \
+	portal-kde-test package-test
 
 windows: deps-windows
 	cmake --preset windows
@@ -84,6 +85,21 @@ package: linux
 package-test: package
 	tests/linux/package_check.sh build/linux
 
+# The Windows download in build/dist: rinkabo-<version>-windows-x64.zip (the exe, the licence and
+# the Japanese user's guide as text) with its SHA-256 beside it, and the per-user installer
+# rinkabo-<version>-windows-x64.msi.
+dist: windows deps-dist
+	packaging/windows/make_dist.sh build/windows/rinkabo.exe build/dist
+
+msi: windows deps-dist
+	packaging/windows/make_msi.sh build/windows/rinkabo.exe build/dist
+
+# The zip's contents, version resource, guide and checksum; the MSI installed and uninstalled
+# under Wine (about 20 s).
+dist-test: dist msi
+	tests/dist/dist_check.sh build/dist build/windows/rinkabo.exe
+	tests/dist/msi_check.sh build/dist build/windows/rinkabo.exe
+
 bench: deps-core windows
 	cmake --preset bench
 	$(call PRESET_BUILD,bench)
@@ -115,6 +131,9 @@ deps-linux:
 
 deps-fuzz:
 	scripts/install-deps.sh fuzz
+
+deps-dist:
+	scripts/install-deps.sh dist
 
 clean:
 	rm -rf build

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need on a fresh Debian 12 machine.
-# Usage: scripts/install-deps.sh core|windows|linux|linux-bench|wayland|portal|portal-kde|fuzz|all
+# Usage: scripts/install-deps.sh core|windows|linux|linux-bench|wayland|portal|portal-kde|fuzz|dist|all
 set -euo pipefail
 
 want=${1:-all}
@@ -37,6 +37,9 @@ portal_kde_pkgs=("${portal_pkgs[@]}" kwin-wayland xdg-desktop-portal xdg-desktop
                  qtwayland5 libkf5globalaccel-bin qt6-wayland wl-clipboard)
 # The fuzz targets: clang with its libFuzzer and sanitizer runtimes.
 fuzz_pkgs=(cmake make clang libclang-rt-14-dev)
+# The Windows download: the zip and its checks (python3, unzip; python3-pefile reads the exe's
+# version resource), the MSI built by msitools' wixl and installed under Wine.
+dist_pkgs=("${windows_pkgs[@]}" python3 python3-pefile unzip msitools wixl)
 
 case "$want" in
     core) pkgs=("${core_pkgs[@]}") ;;
@@ -48,9 +51,10 @@ case "$want" in
     portal) pkgs=("${portal_pkgs[@]}") ;;
     portal-kde) pkgs=("${portal_kde_pkgs[@]}") ;;
     fuzz) pkgs=("${fuzz_pkgs[@]}") ;;
+    dist) pkgs=("${dist_pkgs[@]}") ;;
     all) pkgs=("${core_pkgs[@]}" "${windows_pkgs[@]}" "${wayland_pkgs[@]}" "${portal_pkgs[@]}"
-         "${fuzz_pkgs[@]}") ;;
-    *) echo "usage: $0 core|windows|linux|linux-bench|wayland|portal|portal-kde|fuzz|all" >&2; exit 2 ;;
+         "${fuzz_pkgs[@]}" "${dist_pkgs[@]}") ;;
+    *) echo "usage: $0 core|windows|linux|linux-bench|wayland|portal|portal-kde|fuzz|dist|all" >&2; exit 2 ;;
 esac
 
 missing=()
