@@ -154,6 +154,7 @@ void LinuxApp::ChooseWaylandPaths() {
     // XTest reaches only X11 windows in a Wayland session: the virtual keyboard where the
     // compositor offers one, else no keys at all.
     keysInUse_.Use(wayland_->Keys());
+    if (!keysInUse_.Any()) ChooseRemoteControl();
 }
 
 void LinuxApp::TellWaylandSession(bool x11Display) {
@@ -162,6 +163,8 @@ void LinuxApp::TellWaylandSession(bool x11Display) {
     facts.x11Display = x11Display;
     facts.keysToAnyWindow = keysInUse_.Any();
     facts.program = U16(QCoreApplication::applicationFilePath());
+    facts.keysThroughRemoteControl = remote_ != nullptr;
+    facts.clipboardThroughRemoteControl = clipboardThroughRemote_;
     Tell(Q(rinkabo::WaylandSessionNotice(facts)));
 }
 

@@ -21,6 +21,7 @@
 #include "qt_clipboard.h"
 #include "qt_list_display.h"
 #include "qt_tray_icon.h"
+#include "remote_control_path.h"
 #include "settings/ini_file_store.h"
 #include "settings/settings.h"
 #include "tray/status_tip.h"
@@ -79,6 +80,7 @@ class LinuxApp : public rinkabo::WindowServices {
     };
 
     void ChooseWaylandPaths();
+    void ChooseRemoteControl();
     void TellWaylandSession(bool x11Display);
     rinkabo::WindowOwner FocusOwner() const;
     void OnTrayActivated(QSystemTrayIcon::ActivationReason reason);
@@ -92,6 +94,7 @@ class LinuxApp : public rinkabo::WindowServices {
     QtListDisplay display_;
     // A read of either selection; whose it was is asked only while a paste waits for a read.
     QtClipboard::ReadHandler onSelectionRead_ = [this](std::uint32_t requestor) {
+        pastedRunTaken_ = true;
         if (handOff_.InFlight()) handOff_.OnTextRead(X11ReaderOwner(requestor));
     };
     QtClipboard clipboard_{onSelectionRead_};
@@ -106,8 +109,16 @@ class LinuxApp : public rinkabo::WindowServices {
     std::uint64_t offersAtPress_ = 0;
     std::unique_ptr<WaylandPath> wayland_;
     WaylandClipboard::ReadHandler onWaylandRead_ = [this](std::uint64_t offer) {
+        pastedRunTaken_ = true;
         if (handOff_.InFlight() && offer <= offersAtPress_) handOff_.OnTextRead({});
     };
+    // Where the session has no virtual keyboard: the keys, and where nothing else serves the
+    // clipboard, through the desktop's remote-control portal. A typing pastes what it cannot
+    // type, each run once its paste was read (any read: the portal does not say whose).
+    std::unique_ptr<RemoteControlPath> remote_;
+    bool clipboardThroughRemote_ = false;
+    bool pastedRunTaken_ = false;
+    bool pastedTold_ = false;
     ChosenClipboard clipboardInUse_{clipboard_};
     ChosenClipboard primaryInUse_{primary_};
     QTimer handOffTimer_;

@@ -1,0 +1,70 @@
+#include "remote_control_path.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+
+#include <cstdio>
+
+#include "portal/restore_token.h"
+#include "portal_names.h"
+#include "qt_text.h"
+#include "session/remote_control_messages.h"
+#include "text/utf.h"
+
+bool RemoteControlPath::Offered() {
+    QDBusConnectionInterface* names = QDBusConnection::sessionBus().interface();
+    return names != nullptr && names->isServiceRegistered(PortalNames::service()).value();
+}
+
+RemoteControlPath::RemoteControlPath(const std::u16string& settingsPath,
+                                     PortalClipboard::ReadHandler onRead, Tell tell)
+    : tell_(std::move(tell)),
+      clipboard_(
+          std::make_unique<PortalClipboard>(QDBusConnection::sessionBus(), std::move(onRead))) {
+    RemoteDesktopPortal::Callbacks callbacks;
+    callbacks.stateChanged = [this](RemoteDesktopPortal::State state, const QString& detail) {
+        OnState(state, detail);
+    };
+    callbacks.dropped = [this] {
+        // A refusal or a failure has been told already, with what to do.
+        if (toldNotYet_ || toldEnd_) return;
+        toldNotYet_ = true;
+        tell_(Q(rinkabo::RemoteControlNotYetMessage()));
+    };
+    const std::u16string tokenPath = rinkabo::RestoreTokenPath(settingsPath);
+    portal_ = std::make_unique<RemoteDesktopPortal>(QDBusConnection::sessionBus(),
+                                                    rinkabo::ToUtf8(tokenPath), callbacks);
+}
+
+// The session closes before the clipboard that speaks on it.
+RemoteControlPath::~RemoteControlPath() {
+    portal_.reset();
+    clipboard_.reset();
+}
+
+void RemoteControlPath::Start(bool withClipboard) {
+    withClipboard_ = withClipboard;
+    if (withClipboard) portal_->RequestClipboard();
+    portal_->Start();
+}
+
+void RemoteControlPath::OnState(RemoteDesktopPortal::State state, const QString& detail) {
+    using State = RemoteDesktopPortal::State;
+    if (state == State::Ready) {
+        std::fprintf(stderr, "rinkabo: remote control granted%s\n",
+                     portal_->ClipboardEnabled() ? ", with the clipboard" : "");
+        if (withClipboard_) {
+            clipboard_->Attach(portal_->ClipboardEnabled() ? portal_->Session() : QString());
+        }
+        return;
+    }
+    if (state == State::Starting || state == State::Idle) return;
+    clipboard_->Attach(QString());
+    if (toldEnd_) return;
+    toldEnd_ = true;
+    if (state == State::Refused) {
+        tell_(Q(rinkabo::RemoteControlRefusedMessage(withClipboard_)));
+    } else {
+        tell_(Q(rinkabo::RemoteControlFailedMessage(U16(detail))));
+    }
+}
