@@ -26,8 +26,9 @@ linux_pkgs=(cmake make g++ pkg-config qt6-base-dev qt6-qpa-plugins qt6-translati
 # offers none of the protocols the program looks for.
 wayland_pkgs=("${linux_pkgs[@]}" sway wl-clipboard wtype qt6-wayland weston)
 # The desktop portals' clients (QtDBus, in qt6-base-dev) and their tests: a private session bus
-# (dbus-daemon, dbus-run-session) and a mock portal in Python on dbus-python and GLib.
-portal_pkgs=("${linux_pkgs[@]}" dbus-daemon dbus-bin python3-dbus python3-gi)
+# (dbus-daemon, dbus-run-session) and a mock portal in Python on dbus-python and GLib; the whole
+# program against it in a headless weston, on Qt's Wayland platform.
+portal_pkgs=("${linux_pkgs[@]}" dbus-daemon dbus-bin python3-dbus python3-gi weston qt6-wayland)
 # The optional probe against KDE's own portal: a headless KWin, the portal and its KDE backend
 # (which needs Qt 5's Wayland platform) and kglobalaccel.
 portal_kde_pkgs=("${portal_pkgs[@]}" kwin-wayland xdg-desktop-portal xdg-desktop-portal-kde

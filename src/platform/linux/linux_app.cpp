@@ -165,6 +165,7 @@ void LinuxApp::TellWaylandSession(bool x11Display) {
     facts.program = U16(QCoreApplication::applicationFilePath());
     facts.keysThroughRemoteControl = remote_ != nullptr;
     facts.clipboardThroughRemoteControl = clipboardThroughRemote_;
+    if (remote_) facts.keysToAnyWindow = false;
     Tell(Q(rinkabo::WaylandSessionNotice(facts)));
 }
 

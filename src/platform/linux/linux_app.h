@@ -12,6 +12,7 @@
 #include "chosen_paths.h"
 #include "editor_form.h"
 #include "engine/entry_list.h"
+#include "engine/lending_clipboard.h"
 #include "instance_channel.h"
 #include "keep/list_keeper.h"
 #include "keyboard/entry_typing.h"
@@ -121,6 +122,8 @@ class LinuxApp : public rinkabo::WindowServices {
     bool pastedTold_ = false;
     ChosenClipboard clipboardInUse_{clipboard_};
     ChosenClipboard primaryInUse_{primary_};
+    // The list's clipboard, lent to a typing's pasted runs.
+    rinkabo::LendingClipboard lendingClipboard_{clipboardInUse_};
     QTimer handOffTimer_;
     rinkabo::KeyWatcher watcher_{
         settings_, [this](rinkabo::ActionCode action) { list_.StepAndCopy(action); },
@@ -142,7 +145,7 @@ class LinuxApp : public rinkabo::WindowServices {
     AnnouncingInjector injector_{keyboard_, watcher_};
     // The seam for another way of sending keys: whatever the session offers, chosen at start.
     ChosenInjector keysInUse_{&injector_};
-    rinkabo::PasteHandOff handOff_{clipboardInUse_,
+    rinkabo::PasteHandOff handOff_{lendingClipboard_,
                                    keysInUse_,
                                    settings_,
                                    watcher_.Snapshot(),

@@ -23,16 +23,18 @@ void LinuxApp::ChooseRemoteControl() {
         // The portal has no primary selection: Shift+Insert pastes the clipboard.
         handOff_.SetInsertSelection(nullptr);
     }
-    typer_.SetRunPaster({[this](const std::u16string& text) {
-                             pastedRunTaken_ = false;
-                             clipboardInUse_.SetText(text);
-                             if (!pastedTold_) {
-                                 pastedTold_ = true;
-                                 TellWhenTypingEnds(Q(rinkabo::PastedInsteadOfTypedMessage()));
-                             }
-                         },
-                         [this] { return pastedRunTaken_; },
-                         // The entry the list put on the clipboard before the typing lent it.
-                         [this] { list_.StepAndCopy(rinkabo::Current); }});
+    rinkabo::EntryTyper::RunPaster paster;
+    paster.offer = [this](const std::u16string& text) {
+        pastedRunTaken_ = false;
+        lendingClipboard_.Lend(text);
+        if (!pastedTold_) {
+            pastedTold_ = true;
+            TellWhenTypingEnds(Q(rinkabo::PastedInsteadOfTypedMessage()));
+        }
+    };
+    paster.taken = [this] { return pastedRunTaken_; };
+    // What the list wrote meanwhile (it steps at the press) goes back on the clipboard.
+    paster.restore = [this] { lendingClipboard_.GiveBack(); };
+    typer_.SetRunPaster(std::move(paster));
     remote_->Start(clipboardThroughRemote_);
 }
