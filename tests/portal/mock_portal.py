@@ -11,7 +11,8 @@ The Clipboard interface stands in for the desktop and a target window at once: a
 selection with SelectionTransfer, read the descriptor SelectionWrite gives and record the text.
 
 Options: --without-shortcuts (no GlobalShortcuts interface), --without-registry,
---silent (property reads never answer), --refuse-consent (the user says no)."""
+--silent (property reads never answer), --refuse-consent (the user says no),
+--consent-after SECONDS (the user answers the consent question that late)."""
 import argparse
 import json
 import os
@@ -216,13 +217,33 @@ class Portal(RemoteDesktopSessions):
         self.valid_tokens.discard(offered)
         if consent and self.options.refuse_consent:
             return self.answer(sender, options, 1, {})
+        if consent and self.options.consent_after:
+            return self.answer_later(sender, options, session)
+        return self.answer(sender, options, 0, self.granted(session))
+
+    def granted(self, session):
         token = str(uuid.uuid4())
         self.valid_tokens.add(token)
         self.started.add(str(session))
         results = {"devices": dbus.UInt32(1), "restore_token": token}
         if str(session) in self.clipboard.requested:
             results["clipboard_enabled"] = True
-        return self.answer(sender, options, 0, results)
+        return results
+
+    def answer_later(self, sender, options, session):
+        token = str(options.get("handle_token", uuid.uuid4().hex))
+        path = f"{PATH}/request/{sender_part(sender)}/{token}"
+        request = Request(self.bus, path)
+
+        def answer():
+            self.record("RemoteDesktop.Consented", [session])
+            request.Response(dbus.UInt32(0),
+                             dbus.Dictionary(self.granted(session), signature="sv"))
+            request.remove_from_connection()
+            return False
+
+        GLib.timeout_add(int(self.options.consent_after * 1000), answer)
+        return dbus.ObjectPath(path)
 
     def notify(self, method, session, options, code, state):
         self.record(method, [session, options, code, state])
@@ -346,6 +367,7 @@ def main():
     parser.add_argument("--without-registry", action="store_true")
     parser.add_argument("--silent", action="store_true")
     parser.add_argument("--refuse-consent", action="store_true")
+    parser.add_argument("--consent-after", type=float, default=0)
     options = parser.parse_args()
 
     dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)

@@ -231,6 +231,27 @@ def scenario_program_refused_consent_sends_nothing_and_says_what_to_do(env):
     check_eq(1, env.said("リモート操作が許可されなかった"), "told once")
 
 
+def scenario_program_keys_before_the_consent_are_not_sent_and_told_once(env):
+    mock = env.mock("--consent-after", "3")
+    env.start(["PasteReturn=1"], "one", "two", "three")
+    wait_for("the question asked", lambda: mock.calls("RemoteDesktop.Start"))
+    env.action("paste")
+    wait_for("the user told", lambda: env.said("まだ許可されていない"))
+    env.action("paste")
+    wait_for("both presses stepped the list", lambda: env.last_tip().startswith("3/3"))
+    check_eq(1, env.said("まだ許可されていない"), "told once")
+    check_eq([], key_calls(mock), "no key before the consent")
+    wait_for("the consent", lambda: mock.calls("RemoteDesktop.Consented"))
+    ready(mock)
+    env.action("back")
+    wait_for("back", lambda: env.last_tip().startswith("2/3"))
+    env.action("paste")
+    wait_for("Enter after the paste", lambda: ("code", ENTER, 0) in key_calls(mock))
+    check_eq(CTRL_V + [("code", ENTER, 1), ("code", ENTER, 0)], key_calls(mock),
+             "the keys once granted")
+    check_eq(["two"], reads(mock), "the line pasted once granted")
+
+
 def main():
     build = os.path.abspath(sys.argv[1])
     parts = sys.argv[2:]
