@@ -1,7 +1,8 @@
 #include "remote_control_path.h"
 
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QStringList>
 
 #include <cstdio>
 
@@ -11,9 +12,32 @@
 #include "session/remote_control_messages.h"
 #include "text/utf.h"
 
+namespace {
+
+// The bus itself answers these at once; the bound keeps a stuck bus from holding up the start.
+constexpr int kBusAnswerMs = 1000;
+
+QVariant AskTheBus(const QString& method, const QVariantList& arguments) {
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), method);
+    message.setArguments(arguments);
+    const QDBusMessage reply =
+        QDBusConnection::sessionBus().call(message, QDBus::Block, kBusAnswerMs);
+    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
+               ? reply.arguments().constFirst()
+               : QVariant();
+}
+
+}  // namespace
+
 bool RemoteControlPath::Offered() {
-    QDBusConnectionInterface* names = QDBusConnection::sessionBus().interface();
-    return names != nullptr && names->isServiceRegistered(PortalNames::service()).value();
+    if (!QDBusConnection::sessionBus().isConnected()) return false;
+    // The portal runs, or the bus starts it on the first call, as desktops usually have it.
+    if (AskTheBus(QStringLiteral("NameHasOwner"), {PortalNames::service()}).toBool()) return true;
+    return AskTheBus(QStringLiteral("ListActivatableNames"), {})
+        .toStringList()
+        .contains(PortalNames::service());
 }
 
 RemoteControlPath::RemoteControlPath(const std::u16string& settingsPath,
