@@ -64,9 +64,11 @@ class Session:
         return os.path.join(self.config, "rinkabo", "rinkabo.portal-token")
 
     def start(self, settings, *lines):
-        os.makedirs(os.path.join(self.config, "rinkabo"), exist_ok=True)
-        with open(os.path.join(self.config, "rinkabo", "rinkabo.ini"), "w") as f:
-            f.write("[Rinkabo]\r\n" + "".join(f"{s}\r\n" for s in settings))
+        """`settings`: NAME=VALUE lines of the settings file; None: no settings folder yet."""
+        if settings is not None:
+            os.makedirs(os.path.join(self.config, "rinkabo"), exist_ok=True)
+            with open(os.path.join(self.config, "rinkabo", "rinkabo.ini"), "w") as f:
+                f.write("[Rinkabo]\r\n" + "".join(f"{s}\r\n" for s in settings))
         list_file = os.path.join(self.folder, "list.txt")
         with open(list_file, "w") as f:
             f.write("".join(f"{line}\n" for line in lines))
@@ -181,7 +183,8 @@ def scenario_program_paste_keys_and_line_through_the_portal(env):
 
 def scenario_program_consent_asked_once_token_kept(env):
     mock = env.mock()
-    env.start([], "one")
+    # A first start: the settings' folder is made for the token.
+    env.start(None, "one")
     ready(mock)
     env.stop_program()
     check_eq(0o600, stat.S_IMODE(os.lstat(env.token_file).st_mode), "the token file's mode")

@@ -55,7 +55,9 @@ RemoteControlPath::RemoteControlPath(const std::u16string& settingsPath,
         toldNotYet_ = true;
         tell_(Q(rinkabo::RemoteControlNotYetMessage()));
     };
-    const std::u16string tokenPath = rinkabo::RestoreTokenPath(settingsPath);
+    // Without a settings file no token is kept (not in whatever folder the program runs in).
+    const std::u16string tokenPath =
+        settingsPath.empty() ? std::u16string() : rinkabo::RestoreTokenPath(settingsPath);
     portal_ = std::make_unique<RemoteDesktopPortal>(QDBusConnection::sessionBus(),
                                                     rinkabo::ToUtf8(tokenPath), callbacks);
 }
