@@ -28,11 +28,11 @@ wayland_pkgs=("${linux_pkgs[@]}" sway wl-clipboard wtype qt6-wayland weston
               # the program against the mock shortcuts portal on a private bus
               dbus-daemon python3-dbus python3-gi libglib2.0-bin)
 # The desktop portals' clients (QtDBus, in qt6-base-dev) and their tests: a private session bus
-# (dbus-daemon, dbus-run-session) and a mock portal in Python on dbus-python and GLib.
-portal_pkgs=("${linux_pkgs[@]}" dbus-daemon dbus-bin python3-dbus python3-gi)
+# (dbus-daemon, dbus-run-session) and a mock portal in Python on dbus-python and GLib; the whole
+# program against it in a headless weston, on Qt's Wayland platform.
+portal_pkgs=("${linux_pkgs[@]}" dbus-daemon dbus-bin python3-dbus python3-gi weston qt6-wayland)
 # The program against KDE's own portal: a headless KWin, the portal and its KDE backend (which
-# needs Qt 5's Wayland platform) and kglobalaccel; the program on Qt 6's Wayland platform, and
-# wl-paste to read the clipboard back.
+# needs Qt 5's Wayland platform) and kglobalaccel; wl-paste to read the clipboard back.
 portal_kde_pkgs=("${portal_pkgs[@]}" kwin-wayland xdg-desktop-portal xdg-desktop-portal-kde
                  qtwayland5 libkf5globalaccel-bin qt6-wayland wl-clipboard)
 # The fuzz targets: clang with its libFuzzer and sanitizer runtimes.

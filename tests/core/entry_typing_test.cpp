@@ -424,3 +424,98 @@ TEST(KeyWatcher, TheEchoOfATypedKeyChangesNothingWhateverItsCode) {
 
 }  // namespace
 }  // namespace rinkabo
+
+namespace rinkabo {
+namespace {
+
+// A typer whose injector types ASCII only, the rest pasted through a clipboard the test reads.
+struct PastingTyperFixture : TyperFixture {
+    std::vector<std::u16string> offers;
+    bool taken = false;
+    int restores = 0;
+    // The injector's events when each offer and restore came, to see what they came between.
+    std::vector<std::size_t> offeredAt;
+    std::size_t restoredAt = 0;
+
+    PastingTyperFixture() {
+        injector.canType = [](char32_t c) { return c >= 0x20 && c <= 0x7E; };
+        typer.SetRunPaster({[this](const std::u16string& text) {
+                                offers.push_back(text);
+                                offeredAt.push_back(injector.events.size());
+                                taken = false;
+                            },
+                            [this] { return taken; },
+                            [this] {
+                                ++restores;
+                                restoredAt = injector.events.size();
+                            }});
+    }
+    void Tick() {
+        timer.armed = -1;
+        typer.OnTimer();
+    }
+};
+
+TEST(EntryTyper, UntypableRunsArePastedEachAfterTheTargetReadTheOneBefore) {
+    PastingTyperFixture f;
+    f.settings.PasteReturn = 1;
+    f.held = Down({17});
+    f.typer.Type(u"ab日本c語", f.held);
+    const std::vector<std::string> firstPiece = {"release 17", "type U+0061", "type U+0062",
+                                                 "press 17",   "press 86",    "release 86",
+                                                 "release 17"};
+    EXPECT_EQ(Log(f.injector.events), firstPiece);
+    EXPECT_EQ(f.offers, (std::vector<std::u16string>{u"日本"}));
+    EXPECT_EQ(f.offeredAt, (std::vector<std::size_t>{3})) << "on the clipboard before its keys";
+    // Unread, the run holds the typing: no other key, no other offer.
+    for (int i = 0; i < 5; ++i) f.Tick();
+    EXPECT_EQ(Log(f.injector.events), firstPiece);
+    EXPECT_EQ(f.offers.size(), 1u);
+
+    f.taken = true;
+    f.Tick();
+    EXPECT_EQ(f.offers, (std::vector<std::u16string>{u"日本", u"語"}));
+    EXPECT_EQ(f.restores, 0) << "the last run is not read yet";
+    f.taken = true;
+    f.Tick();
+    EXPECT_EQ(Log(f.injector.events),
+              (std::vector<std::string>{"release 17", "type U+0061", "type U+0062", "press 17",
+                                        "press 86", "release 86", "release 17", "type U+0063",
+                                        "press 17", "press 86", "release 86", "release 17",
+                                        "press 13", "release 13", "press 17"}));
+    EXPECT_EQ(f.restores, 1);
+    f.RunToEnd();
+    EXPECT_FALSE(f.typer.Busy());
+    EXPECT_EQ(f.restores, 1);
+}
+
+TEST(EntryTyper, APastedRunNeverReadHoldsTheTypingOneSecondAtMost) {
+    PastingTyperFixture f;
+    f.settings.PasteMode = kShiftInsertMode;
+    f.typer.Type(u"日", f.held);
+    EXPECT_EQ(Log(f.injector.events),
+              (std::vector<std::string>{"press 16", "press 45", "release 45", "release 16"}));
+    int ticks = 0;
+    while (f.restores == 0 && ticks < 1000) {
+        f.Tick();
+        ++ticks;
+    }
+    EXPECT_EQ(ticks * kTypingChunkIntervalMs, kPastedRunReadWaitMs + kTypingChunkIntervalMs);
+    EXPECT_EQ(f.restoredAt, 4u) << "the clipboard comes back once the run's wait is over";
+}
+
+TEST(EntryTyper, WithoutARunPasterOrWithTypableTextNothingIsPasted) {
+    PastingTyperFixture pasting;
+    pasting.typer.Type(u"plain text", pasting.held);
+    pasting.RunToEnd();
+    EXPECT_TRUE(pasting.offers.empty());
+    EXPECT_EQ(pasting.restores, 0) << "the clipboard was never lent";
+
+    TyperFixture plain;
+    plain.injector.canType = [](char32_t) { return false; };
+    plain.typer.Type(u"日", plain.held);
+    EXPECT_EQ(Log(plain.injector.events), (std::vector<std::string>{"type U+65E5"}));
+}
+
+}  // namespace
+}  // namespace rinkabo

@@ -156,7 +156,10 @@ class RecordingInjector : public KeyInjector {
     std::vector<int> pauses;
     // Asked before each event of a typing; none: always ready.
     std::function<bool(const KeyEvent&)> canSend;
+    // Whether a character can be typed as itself; none: every one.
+    std::function<bool(char32_t)> canType;
     bool CanSendNow(const KeyEvent& event) override { return !canSend || canSend(event); }
+    bool CanType(char32_t character) override { return !canType || canType(character); }
     void Send(const KeyEvent& event) override { events.push_back(event); }
     void Pause(int milliseconds) override { pauses.push_back(milliseconds); }
 };

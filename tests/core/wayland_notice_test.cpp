@@ -96,5 +96,45 @@ TEST(WaylandNotice, SaysWhatWorksAndWhatIsMissingForEachSession) {
     }
 }
 
+TEST(WaylandNotice, RemoteControlSaysTheQuestionComesOnceAndWhatIsPasted) {
+    const std::u16string program = u"/usr/bin/rinkabo";
+    const std::u16string keysByPortal = u"文字の入力: デスクトップのリモート操作を通して送ります";
+    const std::u16string askedOnce = u"一度だけ尋ねる";
+    const std::u16string pastedInstead = u"入力できない文字はクリップボードから貼り付けます";
+    const std::u16string clipboardByPortal = u"クリップボード: デスクトップのリモート操作を通して";
+    const std::u16string keysMissing = u"文字の入力: このデスクトップでは送れません";
+    const std::u16string clipboardThroughX11 = u"クリップボード: X11 (XWayland) を通して";
+    const struct {
+        const char* session;
+        WaylandSessionFacts facts;
+        std::vector<std::u16string> said;
+        std::vector<std::u16string> unsaid;
+    } kRows[] = {
+        {"GNOME without XWayland: keys and clipboard through the portal",
+         {false, false, false, program, true, true},
+         {keysByPortal, askedOnce, pastedInstead, clipboardByPortal},
+         {keysMissing, clipboardThroughX11}},
+        {"GNOME with XWayland: the X11 clipboard, keys through the portal",
+         {false, true, false, program, true, false},
+         {keysByPortal, askedOnce, pastedInstead, clipboardThroughX11},
+         {keysMissing, clipboardByPortal}},
+        {"KDE: data-control, keys through the portal",
+         {true, true, false, program, true, false},
+         {keysByPortal, u"クリップボード: 使えます"},
+         {keysMissing, clipboardByPortal, clipboardThroughX11}},
+    };
+    for (const auto& row : kRows) {
+        const std::u16string notice = WaylandSessionNotice(row.facts);
+        for (const std::u16string& part : row.said) {
+            EXPECT_NE(notice.find(part), std::u16string::npos)
+                << row.session << ": missing " << ToUtf8(part);
+        }
+        for (const std::u16string& part : row.unsaid) {
+            EXPECT_EQ(notice.find(part), std::u16string::npos)
+                << row.session << ": should not say " << ToUtf8(part);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace rinkabo

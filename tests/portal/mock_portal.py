@@ -6,10 +6,16 @@ call is recorded; the test reads the record and steers the mock through a contro
 Each request answers with its Response signal *before* the method's reply, as a fast portal
 may: a client that subscribes only after the reply misses it.
 
+The Clipboard interface stands in for the desktop and a target window at once: a paste key
+(Ctrl+V, Shift+Insert) sent through the RemoteDesktop keyboard makes it ask the session's
+selection with SelectionTransfer, read the descriptor SelectionWrite gives and record the text.
+
 Options: --without-shortcuts (no GlobalShortcuts interface), --without-registry,
---silent (property reads never answer), --refuse-consent (the user says no)."""
+--silent (property reads never answer), --refuse-consent (the user says no),
+--consent-after SECONDS (the user answers the consent question that late)."""
 import argparse
 import json
+import os
 import uuid
 
 import dbus
@@ -21,6 +27,7 @@ BUS_NAME = "org.freedesktop.portal.Desktop"
 PATH = "/org/freedesktop/portal/desktop"
 GS = "org.freedesktop.portal.GlobalShortcuts"
 RD = "org.freedesktop.portal.RemoteDesktop"
+CLIPBOARD = "org.freedesktop.portal.Clipboard"
 REGISTRY = "org.freedesktop.host.portal.Registry"
 PROPS = "org.freedesktop.DBus.Properties"
 CONTROL = "io.github.rinkabo.test.MockPortal"
@@ -88,6 +95,7 @@ class Portal(RemoteDesktopSessions):
         self.offered_token = {}
         self.valid_tokens = set()
         self.started = set()
+        self.clipboard = MockClipboard(self)
 
     def record(self, method, args, **extra):
         entry = {"method": method, "args": plain(args)}
@@ -209,17 +217,40 @@ class Portal(RemoteDesktopSessions):
         self.valid_tokens.discard(offered)
         if consent and self.options.refuse_consent:
             return self.answer(sender, options, 1, {})
+        if consent and self.options.consent_after:
+            return self.answer_later(sender, options, session)
+        return self.answer(sender, options, 0, self.granted(session))
+
+    def granted(self, session):
         token = str(uuid.uuid4())
         self.valid_tokens.add(token)
         self.started.add(str(session))
-        return self.answer(sender, options, 0,
-                           {"devices": dbus.UInt32(1), "restore_token": token})
+        results = {"devices": dbus.UInt32(1), "restore_token": token}
+        if str(session) in self.clipboard.requested:
+            results["clipboard_enabled"] = True
+        return results
+
+    def answer_later(self, sender, options, session):
+        token = str(options.get("handle_token", uuid.uuid4().hex))
+        path = f"{PATH}/request/{sender_part(sender)}/{token}"
+        request = Request(self.bus, path)
+
+        def answer():
+            self.record("RemoteDesktop.Consented", [session])
+            request.Response(dbus.UInt32(0),
+                             dbus.Dictionary(self.granted(session), signature="sv"))
+            request.remove_from_connection()
+            return False
+
+        GLib.timeout_add(int(self.options.consent_after * 1000), answer)
+        return dbus.ObjectPath(path)
 
     def notify(self, method, session, options, code, state):
         self.record(method, [session, options, code, state])
         if str(session) not in self.started:
             raise dbus.exceptions.DBusException("session not started",
                                                 name="org.freedesktop.portal.Error.Failed")
+        self.clipboard.on_key(str(session), method.endswith("Keysym"), int(code), int(state))
 
     @dbus.service.method(RD, in_signature="oa{sv}iu", out_signature="")
     def NotifyKeyboardKeycode(self, session, options, keycode, state):
@@ -228,6 +259,30 @@ class Portal(RemoteDesktopSessions):
     @dbus.service.method(RD, in_signature="oa{sv}iu", out_signature="")
     def NotifyKeyboardKeysym(self, session, options, keysym, state):
         self.notify("RemoteDesktop.NotifyKeyboardKeysym", session, options, keysym, state)
+
+    # ---- clipboard ----
+    @dbus.service.method(CLIPBOARD, in_signature="oa{sv}", out_signature="")
+    def RequestClipboard(self, session, options):
+        self.record("Clipboard.RequestClipboard", [session, options])
+        self.clipboard.requested.add(str(session))
+
+    @dbus.service.method(CLIPBOARD, in_signature="oa{sv}", out_signature="")
+    def SetSelection(self, session, options):
+        self.record("Clipboard.SetSelection", [session, options])
+        self.clipboard.offered = [str(t) for t in options.get("mime_types", [])]
+
+    @dbus.service.method(CLIPBOARD, in_signature="ou", out_signature="h")
+    def SelectionWrite(self, session, serial):
+        self.record("Clipboard.SelectionWrite", [session, serial])
+        return self.clipboard.write_end(int(serial))
+
+    @dbus.service.method(CLIPBOARD, in_signature="oub", out_signature="")
+    def SelectionWriteDone(self, session, serial, success):
+        self.record("Clipboard.SelectionWriteDone", [session, serial, success])
+
+    @dbus.service.signal(CLIPBOARD, signature="osu")
+    def SelectionTransfer(self, session, mime_type, serial):
+        pass
 
     # ---- control, for the test ----
     @dbus.service.method(CONTROL, in_signature="", out_signature="s")
@@ -240,6 +295,11 @@ class Portal(RemoteDesktopSessions):
         self.Activated(dbus.ObjectPath(session), shortcut_id, dbus.UInt64(1234),
                        dbus.Dictionary({}, signature="sv"))
 
+    @dbus.service.method(CONTROL, in_signature="", out_signature="")
+    def PasteNow(self):
+        """A paste by the user's own keys: the session's selection read as a paste reads it."""
+        self.clipboard.transfer(self.remote_session)
+
     @dbus.service.method(CONTROL, in_signature="ss", out_signature="")
     def EmitShortcutsChanged(self, shortcut_id, trigger_description):
         changed = dbus.Array([dbus.Struct((shortcut_id, dbus.Dictionary(
@@ -248,12 +308,66 @@ class Portal(RemoteDesktopSessions):
         self.ShortcutsChanged(dbus.ObjectPath(self.shortcut_session), changed)
 
 
+class MockClipboard:
+    """The desktop's side of the session clipboard, and a target that pastes from it."""
+    CTRL, SHIFT, INSERT, V = {29, 97}, {42, 54}, 110, {ord("v"), ord("V")}
+    TEXT = "text/plain;charset=utf-8"
+
+    def __init__(self, portal):
+        self.portal = portal
+        self.requested = set()
+        self.offered = []
+        self.down = set()
+        self.serial = 0
+
+    def on_key(self, session, by_keysym, code, state):
+        key = ("sym" if by_keysym else "code", code)
+        if state:
+            self.down.add(key)
+        else:
+            self.down.discard(key)
+        held = {c for kind, c in self.down if kind == "code"}
+        paste = state and ((by_keysym and code in self.V and held & self.CTRL) or
+                           (not by_keysym and code == self.INSERT and held & self.SHIFT))
+        if paste and session in self.requested:
+            # After the key's reply, as a target's read comes after its key.
+            GLib.idle_add(self.transfer, session)
+
+    def transfer(self, session):
+        self.serial += 1
+        mime = self.TEXT if self.TEXT in self.offered else ""
+        self.portal.record("Target.Paste", [session, mime, self.serial])
+        if mime:
+            self.portal.SelectionTransfer(dbus.ObjectPath(session), mime, dbus.UInt32(self.serial))
+        return False
+
+    def write_end(self, serial):
+        read_end, write_end = os.pipe()
+        fd = dbus.types.UnixFd(write_end)
+        os.close(write_end)
+        chunks = []
+
+        def readable(source, condition):
+            data = os.read(source, 65536)
+            if data:
+                chunks.append(data)
+                return True
+            os.close(source)
+            self.portal.record("Clipboard.Read", [serial, b"".join(chunks).decode("utf-8")])
+            return False
+
+        GLib.unix_fd_add_full(GLib.PRIORITY_DEFAULT, read_end,
+                              GLib.IOCondition.IN | GLib.IOCondition.HUP, readable)
+        return fd
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--without-shortcuts", action="store_true")
     parser.add_argument("--without-registry", action="store_true")
     parser.add_argument("--silent", action="store_true")
     parser.add_argument("--refuse-consent", action="store_true")
+    parser.add_argument("--consent-after", type=float, default=0)
     options = parser.parse_args()
 
     dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)

@@ -448,7 +448,8 @@ def main():
         finally:
             env.close()
     print(f"Portal clients: {passed} passed, {failed} failed")
-    return 0 if failed == 0 and passed > 0 else 1
+    # A name filter may pick only the program's scenarios (program_tests.py).
+    return 0 if failed == 0 and (passed > 0 or parts) else 1
 
 
 if __name__ == "__main__":

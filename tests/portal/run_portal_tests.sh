@@ -9,4 +9,8 @@ shift
 driver="$build/rinkabo_portal_driver"
 [ -x "$driver" ] || { echo "no $driver: build the target rinkabo_portal_driver" >&2; exit 1; }
 # A bus of the test's own: nothing of the desktop's answers on it, and no service starts by itself.
-exec dbus-run-session --config-file="$here/session-bus.conf" -- /usr/bin/python3 "$here/portal_tests.py" "$driver" "$@"
+status=0
+dbus-run-session --config-file="$here/session-bus.conf" -- /usr/bin/python3 "$here/portal_tests.py" "$driver" "$@" || status=1
+# The whole program in a headless weston, keys and clipboard through the mock (a bus of its own).
+dbus-run-session --config-file="$here/session-bus.conf" -- /usr/bin/python3 "$here/program_tests.py" "$build" "$@" || status=1
+exit $status

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/text_utils.h"
+#include "keyboard/typed_runs.h"
 #include "text/utf.h"
 
 namespace rinkabo {
@@ -60,11 +61,48 @@ EntryTyper::EntryTyper(KeyInjector& injector, const Settings& settings, ArmTimer
 
 void EntryTyper::Type(const std::u16string& text, const KeySnapshot& held) {
     Job job;
-    job.keys = TypedKeys(text);
+    job.keys = paster_.offer ? KeysWithPastedRuns(text, job) : TypedKeys(text);
     if (settings_.PasteReturn != 0) AppendKeyPress(job.keys, kVkReturn);
     job.held = held;
     queue_.push_back(std::move(job));
     if (!busy_) StartNext();
+}
+
+std::vector<KeyEvent> EntryTyper::KeysWithPastedRuns(const std::u16string& text, Job& job) {
+    std::vector<KeyEvent> keys;
+    const auto canType = [this](char32_t character) { return injector_.CanType(character); };
+    for (const TypedRun& run : SplitTypedRuns(TypedKeys(text), canType)) {
+        if (!run.pasted) {
+            keys.insert(keys.end(), run.keys.begin(), run.keys.end());
+            continue;
+        }
+        // The held modifiers are lifted already: the shortcut alone.
+        const std::vector<KeyEvent> paste = PasteKeySequence(KeySnapshot{}, settings_.PasteMode, 0);
+        if (paste.empty()) continue;  // no shortcut to paste with: left out
+        job.pastes.push_back({keys.size(), run.text});
+        keys.insert(keys.end(), paste.begin(), paste.end());
+    }
+    return keys;
+}
+
+bool EntryTyper::PastedRunAt(std::size_t position, std::u16string& text) const {
+    for (const PastedRun& run : current_.pastes) {
+        if (run.position == position) {
+            text = run.text;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool EntryTyper::WaitingForRead() {
+    if (!awaitingRead_) return false;
+    if ((paster_.taken && paster_.taken()) || awaitedMs_ >= kPastedRunReadWaitMs) {
+        awaitingRead_ = false;
+        return false;
+    }
+    awaitedMs_ += kTypingChunkIntervalMs;
+    return true;
 }
 
 void EntryTyper::StartNext() {
@@ -122,10 +160,20 @@ void EntryTyper::TypePiece() {
         const std::size_t length = PairLength(position_);
         if (sent > 0 && sent + length > kTypingChunkEvents) break;
         if (!injector_.CanSendNow(current_.keys[position_])) break;
+        std::u16string pasted;
+        const bool paste = PastedRunAt(position_, pasted);
+        if (paste) paster_.offer(pasted);
         for (std::size_t i = 0; i < length; ++i) injector_.Send(current_.keys[position_++]);
         sent += length;
+        if (paste) {
+            // The next run may not take the clipboard before the target has read this one.
+            awaitingRead_ = true;
+            awaitedMs_ = 0;
+            break;
+        }
     }
-    if (position_ < current_.keys.size()) {
+    // A pasted run at the end is read before the typing ends and the clipboard is put back.
+    if (position_ < current_.keys.size() || awaitingRead_) {
         armTimer_(kTypingChunkIntervalMs);
         return;
     }
@@ -133,6 +181,8 @@ void EntryTyper::TypePiece() {
 }
 
 void EntryTyper::FinishJob() {
+    awaitingRead_ = false;
+    if (!current_.pastes.empty() && paster_.restore) paster_.restore();
     // A modifier the user let go of meanwhile stays up: pressing it would leave it stuck.
     for (std::uint8_t key : lifted_) {
         if (!userHolds_ || userHolds_(key)) injector_.Send({key, false});
@@ -150,6 +200,8 @@ void EntryTyper::OnTimer() {
             queue_.clear();
             position_ = current_.keys.size();
             FinishJob();
+        } else if (WaitingForRead()) {
+            armTimer_(kTypingChunkIntervalMs);
         } else if (ModifierPressedMeanwhile()) {
             // Not lifted: the press is most likely the combination again, to queue the next
             // entry, and lifting its modifier would hide it from the combination (on X11 the
@@ -173,6 +225,7 @@ void EntryTyper::Stop() {
     lifted_.clear();
     busy_ = false;
     pausing_ = false;
+    awaitingRead_ = false;
     armTimer_(-1);
 }
 

@@ -18,6 +18,8 @@ namespace rinkabo {
 // keep answering between them, long enough for a target to take the keys in order.
 inline constexpr std::size_t kTypingChunkEvents = 100;
 inline constexpr int kTypingChunkIntervalMs = 10;
+// The longest wait for the target to read a pasted run before the typing goes on.
+inline constexpr int kPastedRunReadWaitMs = 1000;
 
 // The key events that type `text` as it reads: a line break (CR LF, or a lone CR or LF) is
 // one Enter, a tab is Tab, every other character is typed as itself. Other control characters
@@ -43,8 +45,23 @@ std::u16string TextToType(const EntryList& list, const Settings& settings);
 // A piece ends only between whole key presses (a key's press and its release go out in the
 // same piece), so that between two ticks no key of the typing is down, and a typing that ends
 // early (focus moved, Stop) leaves no key down in the window the user turns to.
+//
+// Characters the injector cannot type (KeyInjector::CanType) are pasted where a RunPaster is
+// set: each run of them goes onto the clipboard and the paste shortcut of the settings follows;
+// the typing goes on once the target has read it (at most kPastedRunReadWaitMs later), and
+// when the typing ends the clipboard gets the list's entry back. Without one they are sent as
+// they are, and the injector deals with them.
 class EntryTyper {
   public:
+    struct RunPaster {
+        // Puts `text` on the clipboard, for the paste keys that follow.
+        std::function<void(const std::u16string& text)> offer;
+        // Whether the target has read what `offer` put on the clipboard.
+        std::function<bool()> taken;
+        // Puts back what the clipboard held before the typing's first pasted run.
+        std::function<void()> restore;
+    };
+
     // Restarts the platform's one-shot timer to call OnTimer after `milliseconds`; a negative
     // value stops it.
     using ArmTimer = std::function<void(int milliseconds)>;
@@ -62,6 +79,7 @@ class EntryTyper {
     // the typings before it. `held` is the keyboard at the press; it tells the held modifiers
     // only when there is no UserHolds.
     void Type(const std::u16string& text, const KeySnapshot& held);
+    void SetRunPaster(RunPaster paster) { paster_ = std::move(paster); }
     void OnTimer();
     // Ends at once (the program exits, the settings changed): what is queued is dropped, and
     // lifted modifiers stay up. No key of the typing is down between two ticks.
@@ -72,10 +90,18 @@ class EntryTyper {
     std::size_t Queued() const { return queue_.size(); }
 
   private:
+    struct PastedRun {
+        std::size_t position;  // of the paste keys' first event in `keys`
+        std::u16string text;
+    };
     struct Job {
         std::vector<KeyEvent> keys;
+        std::vector<PastedRun> pastes;
         KeySnapshot held;
     };
+    std::vector<KeyEvent> KeysWithPastedRuns(const std::u16string& text, Job& job);
+    bool PastedRunAt(std::size_t position, std::u16string& text) const;
+    bool WaitingForRead();
     void StartNext();
     bool ModifierPressedMeanwhile();
     void TypePiece();
@@ -96,6 +122,10 @@ class EntryTyper {
     std::vector<std::uint8_t> lifted_;
     bool busy_ = false;
     bool pausing_ = false;
+    RunPaster paster_;
+    // A pasted run went out and the target has yet to read it.
+    bool awaitingRead_ = false;
+    int awaitedMs_ = 0;
 };
 
 }  // namespace rinkabo

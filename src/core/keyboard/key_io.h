@@ -41,6 +41,12 @@ class KeyInjector {
         (void)event;
         return true;
     }
+    // False for a character this way of typing cannot type as itself: a typing pastes it
+    // instead. Whichever keyboard lends itself to any character keeps the default.
+    virtual bool CanType(char32_t character) {
+        (void)character;
+        return true;
+    }
 };
 
 }  // namespace rinkabo

@@ -48,6 +48,10 @@ std::u16string WaylandSessionNotice(const WaylandSessionFacts& facts) {
 
     if (facts.backgroundClipboard) {
         text += u"・クリップボード: 使えます。どのウィンドウにも貼り付けられます。\n";
+    } else if (facts.clipboardThroughRemoteControl) {
+        text +=
+            u"・クリップボード: デスクトップのリモート操作を通して入れます"
+            u"（下のキーと同じ許可で使えます）。\n";
     } else if (facts.x11Display) {
         text +=
             u"・クリップボード: X11 (XWayland) を通して入れます。"
@@ -60,6 +64,12 @@ std::u16string WaylandSessionNotice(const WaylandSessionFacts& facts) {
 
     if (facts.keysToAnyWindow) {
         text += u"・貼り付けのキーと文字の入力: 使えます。\n";
+    } else if (facts.keysThroughRemoteControl) {
+        text +=
+            u"・貼り付けのキーと文字の入力: デスクトップのリモート操作を通して送ります。"
+            u"リモート操作を許可するか、デスクトップが一度だけ尋ねるので、許可してください"
+            u"（次からは尋ねられません）。キーボードの配列で入力できない文字は"
+            u"クリップボードから貼り付けます。\n";
     } else {
         text += u"・貼り付けのキーと文字の入力: このデスクトップでは送れません。";
         if (facts.backgroundClipboard || facts.x11Display) {

@@ -19,6 +19,11 @@ struct WaylandSessionFacts {
     bool desktopShortcuts = false;
     // The full path of the executable the desktop's shortcuts should run.
     std::u16string program;
+    // The paste keys and typed text go through the desktop's remote-control portal, which asks
+    // the user once; characters it cannot type are pasted.
+    bool keysThroughRemoteControl = false;
+    // The clipboard goes through that portal too (no data-control and no X11 display).
+    bool clipboardThroughRemoteControl = false;
 };
 
 // The command line that hands `action` ("back", "again", "next", "paste") to the running copy,

@@ -19,8 +19,8 @@ class ChosenClipboard : public rinkabo::Clipboard {
 };
 
 // Where the paste keys and typed text go, chosen at start: XTest on X11, the compositor's
-// virtual keyboard on Wayland, or none where the session offers no way (the keys are then
-// dropped and the user has been told to paste by hand).
+// virtual keyboard on Wayland, else the desktop's remote-control portal, or none where the session
+// offers no way (the keys are then dropped and the user has been told to paste by hand).
 class ChosenInjector : public rinkabo::KeyInjector {
   public:
     explicit ChosenInjector(rinkabo::KeyInjector* initial) : chosen_(initial) {}
@@ -35,6 +35,9 @@ class ChosenInjector : public rinkabo::KeyInjector {
     }
     bool CanSendNow(const rinkabo::KeyEvent& event) override {
         return chosen_ == nullptr || chosen_->CanSendNow(event);
+    }
+    bool CanType(char32_t character) override {
+        return chosen_ == nullptr || chosen_->CanType(character);
     }
 
   private:

@@ -156,6 +156,7 @@ void LinuxApp::ChooseWaylandPaths() {
     // XTest reaches only X11 windows in a Wayland session: the virtual keyboard where the
     // compositor offers one, else no keys at all.
     keysInUse_.Use(wayland_->Keys());
+    if (!keysInUse_.Any()) ChooseRemoteControl();
 }
 
 // The portal is asked from the event loop; the start goes on meanwhile. An activation runs what
@@ -186,6 +187,9 @@ void LinuxApp::TellWaylandSession(bool x11Display, bool desktopShortcuts) {
     facts.x11Display = x11Display;
     facts.keysToAnyWindow = keysInUse_.Any();
     facts.program = U16(QCoreApplication::applicationFilePath());
+    facts.keysThroughRemoteControl = remote_ != nullptr;
+    facts.clipboardThroughRemoteControl = clipboardThroughRemote_;
+    if (remote_) facts.keysToAnyWindow = false;
     Tell(Q(rinkabo::WaylandSessionNotice(facts)));
 }
 

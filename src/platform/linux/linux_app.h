@@ -13,6 +13,7 @@
 #include "desktop_shortcuts.h"
 #include "editor_form.h"
 #include "engine/entry_list.h"
+#include "engine/lending_clipboard.h"
 #include "instance_channel.h"
 #include "keep/list_keeper.h"
 #include "keyboard/entry_typing.h"
@@ -22,6 +23,7 @@
 #include "qt_clipboard.h"
 #include "qt_list_display.h"
 #include "qt_tray_icon.h"
+#include "remote_control_path.h"
 #include "settings/ini_file_store.h"
 #include "settings/settings.h"
 #include "tray/status_tip.h"
@@ -83,6 +85,7 @@ class LinuxApp : public rinkabo::WindowServices {
     void TellWaylandSession(bool x11Display, bool desktopShortcuts);
     void StartDesktopShortcuts(bool x11Display);
     void ShowDesktopKeysNote();
+    void ChooseRemoteControl();
     rinkabo::WindowOwner FocusOwner() const;
     void OnTrayActivated(QSystemTrayIcon::ActivationReason reason);
     void SaveSettings();
@@ -95,6 +98,7 @@ class LinuxApp : public rinkabo::WindowServices {
     QtListDisplay display_;
     // A read of either selection; whose it was is asked only while a paste waits for a read.
     QtClipboard::ReadHandler onSelectionRead_ = [this](std::uint32_t requestor) {
+        pastedRunTaken_ = true;
         if (handOff_.InFlight()) handOff_.OnTextRead(X11ReaderOwner(requestor));
     };
     QtClipboard clipboard_{onSelectionRead_};
@@ -109,10 +113,20 @@ class LinuxApp : public rinkabo::WindowServices {
     std::uint64_t offersAtPress_ = 0;
     std::unique_ptr<WaylandPath> wayland_;
     WaylandClipboard::ReadHandler onWaylandRead_ = [this](std::uint64_t offer) {
+        pastedRunTaken_ = true;
         if (handOff_.InFlight() && offer <= offersAtPress_) handOff_.OnTextRead({});
     };
+    // Where the session has no virtual keyboard: the keys, and where nothing else serves the
+    // clipboard, through the desktop's remote-control portal. A typing pastes what it cannot
+    // type, each run once its paste was read (any read: the portal does not say whose).
+    std::unique_ptr<RemoteControlPath> remote_;
+    bool clipboardThroughRemote_ = false;
+    bool pastedRunTaken_ = false;
+    bool pastedTold_ = false;
     ChosenClipboard clipboardInUse_{clipboard_};
     ChosenClipboard primaryInUse_{primary_};
+    // The list's clipboard, lent to a typing's pasted runs.
+    rinkabo::LendingClipboard lendingClipboard_{clipboardInUse_};
     QTimer handOffTimer_;
     rinkabo::KeyWatcher watcher_{
         settings_, [this](rinkabo::ActionCode action) { list_.StepAndCopy(action); },
@@ -134,7 +148,7 @@ class LinuxApp : public rinkabo::WindowServices {
     AnnouncingInjector injector_{keyboard_, watcher_};
     // The seam for another way of sending keys: whatever the session offers, chosen at start.
     ChosenInjector keysInUse_{&injector_};
-    rinkabo::PasteHandOff handOff_{clipboardInUse_,
+    rinkabo::PasteHandOff handOff_{lendingClipboard_,
                                    keysInUse_,
                                    settings_,
                                    watcher_.Snapshot(),

@@ -17,6 +17,9 @@ inline QString globalShortcuts() {
 inline QString remoteDesktop() {
     return QStringLiteral("org.freedesktop.portal.RemoteDesktop");
 }
+inline QString clipboard() {
+    return QStringLiteral("org.freedesktop.portal.Clipboard");
+}
 inline QString request() {
     return QStringLiteral("org.freedesktop.portal.Request");
 }

@@ -86,6 +86,7 @@ void RemoteDesktopPortal::CreateSession() {
                 bus_, session_, PortalNames::session(), QStringLiteral("Closed"),
                 [this](const QDBusMessage&) {
                     session_.clear();
+                    clipboardEnabled_ = false;
                     SetState(State::Closed, QStringLiteral("the desktop ended the session"));
                 },
                 context_.get());
@@ -112,8 +113,28 @@ void RemoteDesktopPortal::SelectDevices() {
                                     QStringLiteral("SelectDevices: %1").arg(response.Describe()));
                                 return;
                             }
-                            StartSession();
+                            if (wantClipboard_) {
+                                AskForClipboard();
+                            } else {
+                                StartSession();
+                            }
                         });
+}
+
+void RemoteDesktopPortal::AskForClipboard() {
+    // A plain method, no request: its reply says only whether the portal knows it. Refused, the
+    // session starts without a clipboard.
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        PortalNames::service(), PortalNames::objectPath(), PortalNames::clipboard(),
+        QStringLiteral("RequestClipboard"));
+    message.setArguments({QVariant::fromValue(QDBusObjectPath(session_)), QVariantMap()});
+    auto* watcher =
+        new QDBusPendingCallWatcher(bus_.asyncCall(message, timeoutMs_), context_.get());
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context_.get(),
+                     [this](QDBusPendingCallWatcher* call) {
+                         call->deleteLater();
+                         StartSession();
+                     });
 }
 
 void RemoteDesktopPortal::StartSession() {
@@ -139,12 +160,16 @@ void RemoteDesktopPortal::StartSession() {
             const QString token =
                 response.results.value(QStringLiteral("restore_token")).toString();
             if (!token.isEmpty()) RestoreTokenFile::Write(tokenPath_, token.toStdString());
+            clipboardEnabled_ =
+                wantClipboard_ &&
+                response.results.value(QStringLiteral("clipboard_enabled")).toBool();
             SetState(State::Ready);
         });
 }
 
 void RemoteDesktopPortal::CloseSession() {
     context_.reset();
+    clipboardEnabled_ = false;
     if (session_.isEmpty()) return;
     bus_.send(QDBusMessage::createMethodCall(PortalNames::service(), session_,
                                              PortalNames::session(), QStringLiteral("Close")));
@@ -155,8 +180,15 @@ bool RemoteDesktopPortal::CanType(const rinkabo::KeyEvent& event) {
     return !rinkabo::PortalStrokesForKey(event).empty();
 }
 
+bool RemoteDesktopPortal::CanType(char32_t character) {
+    return rinkabo::PortalCanTypeCharacter(character);
+}
+
 void RemoteDesktopPortal::Send(const rinkabo::KeyEvent& event) {
-    if (state_ != State::Ready) return;
+    if (state_ != State::Ready) {
+        if (callbacks_.dropped) callbacks_.dropped();
+        return;
+    }
     const std::vector<rinkabo::PortalKeyStroke> strokes = rinkabo::PortalStrokesForKey(event);
     if (strokes.empty() && event.character != 0 && !toldUntypable_) {
         toldUntypable_ = true;

@@ -26,6 +26,8 @@ class RemoteDesktopPortal : public rinkabo::KeyInjector {
         std::function<void(State, const QString& detail)> stateChanged;
         // The first character that had to be left out since the start.
         std::function<void(char32_t)> untypable;
+        // A key event was dropped because the session is not (or no longer) Ready.
+        std::function<void()> dropped;
     };
 
     // `tokenPath`: the restore token's file (UTF-8 path). `timeoutMs` bounds each answer but the
@@ -41,17 +43,27 @@ class RemoteDesktopPortal : public rinkabo::KeyInjector {
     void Start();
     State state() const { return state_; }
 
+    // Asks for the portal's clipboard with the session (before Start): RequestClipboard goes
+    // out between SelectDevices and the session's start, under the same consent.
+    void RequestClipboard() { wantClipboard_ = true; }
+    // Whether the desktop granted the clipboard with the session (known once Ready).
+    bool ClipboardEnabled() const { return clipboardEnabled_; }
+    // The session's object path once created; empty before and after.
+    const QString& Session() const { return session_; }
+
     // Whether the portal types `event` (PortalStrokesForKey gives it strokes).
     static bool CanType(const rinkabo::KeyEvent& event);
 
     // Dropped unless the session is Ready.
     void Send(const rinkabo::KeyEvent& event) override;
     void Pause(int milliseconds) override;
+    bool CanType(char32_t character) override;
 
   private:
     void SetState(State state, const QString& detail = QString());
     void CreateSession();
     void SelectDevices();
+    void AskForClipboard();
     void StartSession();
     void CloseSession();
 
@@ -64,5 +76,7 @@ class RemoteDesktopPortal : public rinkabo::KeyInjector {
     unsigned version_ = 0;
     QString session_;
     bool toldUntypable_ = false;
+    bool wantClipboard_ = false;
+    bool clipboardEnabled_ = false;
     std::unique_ptr<QObject> context_;
 };
