@@ -84,10 +84,13 @@ bench: deps-core windows
 	build/bench/bench/rinkabo_bench
 	bench/windows/run_bench.sh
 
-# The Linux program's figures, with CopyQ's in the same session for comparison.
+# The Linux program's figures, with CopyQ's in the same session for comparison; then its idle
+# figures in Wayland sessions, beside the X11 ones.
 bench-linux: linux
 	scripts/install-deps.sh linux-bench
 	tests/linux/figures.sh build/linux
+	scripts/install-deps.sh wayland-bench
+	tests/wayland/figures.sh build/linux
 
 # Paste presses into notepad under Wine, classified; not part of `make test` (1,000 presses take
 # several minutes). A quick check: make soak SOAK_PRESSES=100

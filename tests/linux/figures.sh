@@ -38,7 +38,13 @@ idle_line() {  # name, program ticks, server ticks
 rss_kib() { awk '/VmRSS/ {sum += $2} END {print sum + 0}' "${@/#//proc/}"; }
 idle_line rinkabo $((program1 - program0)) $((server1 - server0))
 rinkabo_rss=$(rss_kib "$RINKABO_PID/status")
-echo "rinkabo resident memory: $rinkabo_rss kB"
+rinkabo_pss=$(awk '$1 == "Pss:" {print $2}' "/proc/$RINKABO_PID/smaps_rollup")
+echo "rinkabo resident memory: $rinkabo_rss kB (Pss $rinkabo_pss kB)"
+# For the Wayland figures (tests/wayland/figures.sh), printed beside theirs.
+awk -v p=$((program1 - program0)) -v hz="$hz" -v t="$idle" -v rss="$rinkabo_rss" \
+    -v pss="$rinkabo_pss" 'BEGIN { printf "tray (editor hidden): idle CPU over %d s: program " \
+        "%.3f %% of a core; resident memory %d kB (Pss %d kB)\n", t, 100 * p / hz / t, rss, pss }' \
+    >"$build/x11-idle.figures"
 "$build/rinkabo_key_latency" F6 200
 "$build/rinkabo_action_latency" "$RINKABO" next 200
 stop_programs
