@@ -5,10 +5,11 @@
 #   - no XWayland (DISPLAY unset), no tray: the windows on Qt's Wayland platform, the editor
 #     open and focused, its cursor blinking;
 #   - no XWayland, a StatusNotifier tray on the session bus: the editor hidden;
-#   - XWayland (DISPLAY set), the same tray: the windows on xcb, the clipboard and the keys
-#     through the program's own Wayland connection.
+#   - XWayland (DISPLAY set), the same tray: the windows where Qt puts them by itself (its
+#     Wayland platform, Qt 6 preferring it), and on xcb when the user chooses it; the clipboard
+#     and the keys through the program's own Wayland connection.
 # Beside them the X11 program's figures of the same run (written by tests/linux/figures.sh to
-# X11_FIGURES), when there are any; and the largest mappings of the first state's memory.
+# X11_FIGURES), when there are any; and the largest mappings of the program's memory.
 # Usage: tests/wayland/figures.sh BUILD_DIR [IDLE_SECONDS] [X11_FIGURES]
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -71,15 +72,19 @@ start_program() {
         environment+=(-u DBUS_SESSION_BUS_ADDRESS)
     fi
     [ -n "$SESSION_X_DISPLAY" ] && environment+=(DISPLAY="$SESSION_X_DISPLAY")
-    local list=$SWAY_SESSION_DIR/list.txt
-    printf '%s\n' one two three >"$list"
-    chown "$SWAY_SESSION_UID:$SWAY_SESSION_GID" "$list"
-    session_command "${environment[@]}" "$RINKABO" "$list"
+    [ -n "${QT_PLATFORM:-}" ] && environment+=(QT_QPA_PLATFORM="$QT_PLATFORM")
+    session_command "${environment[@]}" "$RINKABO"
     "${SESSION_COMMAND[@]}" >"$SWAY_SESSION_DIR/rinkabo.log" 2>&1 &
     RINKABO_PID=$!
-    wait_for "the first line on the clipboard" one 10 \
-        as_session_user wl-paste --no-newline || return 1
 }
+
+# The program's notices closed, as the user does after reading them.
+close_notices() {
+    wait_for "the notice" yes 10 notice_up || return 1
+    as_session_user swaymsg '[title="^Rinkabo$"] kill' >/dev/null
+    wait_for "the notices closed" no 10 notice_up
+}
+notice_up() { [[ " $(window_titles) " == *" Rinkabo "* ]] && echo yes || echo no; }
 
 window_titles() {
     as_session_user swaymsg -t get_tree | python3 -c '
@@ -129,6 +134,12 @@ largest_mappings() {
         "/proc/$RINKABO_PID/smaps" | sort -rn | head -n 10
 }
 
+# The platform plugin Qt loaded.
+qt_platform() {
+    grep -oE 'libq(wayland-generic|xcb)\.so' "/proc/$RINKABO_PID/maps" | sort -u |
+        sed 's/libqwayland-generic.so/wayland/; s/libqxcb.so/xcb/'
+}
+
 stop_all() {
     local pid
     for pid in ${RINKABO_PID:-} ${SNI_HOST_PID:-} ${SESSION_BUS_PID:-}; do
@@ -160,15 +171,19 @@ run_case() {  # name, xwayland yes|no, tray yes|no
     else
         wait_for "the editor" yes 10 editor_up || { stop_all; return 1; }
     fi
+    close_notices || { stop_all; return 1; }
     measure "$1"
-    if [ "$3" = no ]; then
-        echo "  its largest mappings:"
-        largest_mappings | sed 's/^/  /'
-    fi
+    echo "  Qt's platform: $(qt_platform); windows: $(window_titles)"
+    echo "  its largest mappings:"
+    largest_mappings | sed 's/^/  /'
     stop_all
 }
 
 run_case "Wayland, no XWayland, no tray (editor focused)" no no
 run_case "Wayland, no XWayland, StatusNotifier tray (editor hidden)" no yes
-run_case "Wayland with XWayland (DISPLAY set, windows on xcb), StatusNotifier tray" yes yes
+run_case "Wayland with XWayland (DISPLAY set, Qt's own choice of platform), StatusNotifier tray" \
+    yes yes
+QT_PLATFORM=xcb run_case \
+    "Wayland with XWayland (DISPLAY set, QT_QPA_PLATFORM=xcb: windows on XWayland), StatusNotifier tray" \
+    yes yes
 exit "$scenario_failed"
