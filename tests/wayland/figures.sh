@@ -153,7 +153,7 @@ trap stop_all EXIT
 
 echo "Wayland figures: headless sway $(sway --version 2>/dev/null | awk '{print $3}'), idle over $idle s"
 if [ -s "$x11_figures" ]; then
-    sed 's/^/X11 (same run): /' "$x11_figures"
+    sed "s/^/X11 (Xvfb with trayer, $(date -r "$x11_figures" '+%H:%M')): /" "$x11_figures"
 else
     echo "X11: no figures of this run ($x11_figures); make bench-linux writes them first"
 fi
