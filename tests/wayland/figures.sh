@@ -27,6 +27,11 @@ cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 hz=$(getconf CLK_TCK)
 status_kib() { awk -v f="$2:" '$1 == f {print $2}' "/proc/$1/status"; }
 pss_kib() { awk '$1 == "Pss:" {print $2}' "/proc/$1/smaps_rollup"; }
+# Context switches of all the program's threads: a wakeup too short for a tick still counts.
+switches() {
+    cat "/proc/$1"/task/*/status 2>/dev/null |
+        awk '/^(non)?voluntary_ctxt_switches:/ {sum += $2} END {print sum + 0}'
+}
 
 # The sway session, with XWayland when asked; with it, DISPLAY as sway gives it to its clients.
 start_session() {  # xwayland: yes|no
@@ -115,14 +120,18 @@ settle() {
 # Prints the idle CPU of the program and of sway over IDLE seconds, and its memory.
 measure() {  # name
     settle
-    local program0 sway0 program1 sway1
+    local program0 sway0 switches0 program1 sway1 switches1
     program0=$(cpu_ticks "$RINKABO_PID") sway0=$(cpu_ticks "$SWAY_SESSION_PID")
+    switches0=$(switches "$RINKABO_PID")
     sleep "$idle"
     program1=$(cpu_ticks "$RINKABO_PID") sway1=$(cpu_ticks "$SWAY_SESSION_PID")
+    switches1=$(switches "$RINKABO_PID")
     awk -v n="$1" -v p=$((program1 - program0)) -v s=$((sway1 - sway0)) -v hz="$hz" \
         -v t="$idle" -v rss="$(status_kib "$RINKABO_PID" VmRSS)" -v pss="$(pss_kib "$RINKABO_PID")" \
-        'BEGIN { printf "%s: idle CPU over %d s: program %.3f %% of a core, sway %.3f %%; " \
-            "resident memory %d kB (Pss %d kB)\n", n, t, 100 * p / hz / t, 100 * s / hz / t, rss, pss }'
+        -v w=$((switches1 - switches0)) \
+        'BEGIN { printf "%s: idle CPU over %d s: program %.3f %% of a core (%d context switches), " \
+            "sway %.3f %%; resident memory %d kB (Pss %d kB)\n",
+            n, t, 100 * p / hz / t, w, 100 * s / hz / t, rss, pss }'
 }
 
 # The program's resident memory by what is mapped: the largest ten, each library's mappings
