@@ -1,7 +1,8 @@
 # Sourced by the Wayland end-to-end tests: a headless sway session without XWayland (with it
 # where SWAY_SESSION_XWAYLAND=yes). sway refuses to run as root, so a root shell runs it (and
-# every client in it) as an unprivileged user, made here when missing. Defines sway_session_start, sway_session_stop, as_session_user
-# and SWAY_SESSION_DIR (a folder that user may write to).
+# every client in it) as an unprivileged user, made here when missing. Defines
+# sway_session_start, sway_session_stop, as_session_user and SWAY_SESSION_DIR (a folder that
+# user may write to).
 
 SWAY_SESSION_USER=${SWAY_SESSION_USER:-rinkabo-wayland}
 
