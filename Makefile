@@ -106,12 +106,14 @@ bench: deps-core windows
 	build/bench/bench/rinkabo_bench
 	bench/windows/run_bench.sh
 
-# The Linux program's figures, with CopyQ's in the same session for comparison; then, in a
-# headless sway session, the desktop shortcut's activation (from a mock portal) to clipboard.
+# The Linux program's figures, with CopyQ's in the same session for comparison; then its idle
+# figures in Wayland sessions, beside the X11 ones, and in a headless sway session the desktop
+# shortcut's activation (from a mock portal) to clipboard.
 bench-linux: linux
 	scripts/install-deps.sh linux-bench
 	tests/linux/figures.sh build/linux
-	scripts/install-deps.sh wayland
+	scripts/install-deps.sh wayland-bench
+	tests/wayland/figures.sh build/linux
 	tests/wayland/shortcut_latency.sh build/linux
 
 # Paste presses into notepad under Wine, classified; not part of `make test` (1,000 presses take

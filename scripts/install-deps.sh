@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need on a fresh Debian 12 machine.
-# Usage: scripts/install-deps.sh core|windows|linux|linux-bench|wayland|portal|portal-kde|fuzz|dist|all
+# Usage: scripts/install-deps.sh core|windows|linux|linux-bench|wayland|wayland-bench|portal|portal-kde|fuzz|dist|all
 set -euo pipefail
 
 want=${1:-all}
@@ -27,6 +27,8 @@ linux_pkgs=(cmake make g++ pkg-config qt6-base-dev qt6-qpa-plugins qt6-translati
 wayland_pkgs=("${linux_pkgs[@]}" sway wl-clipboard wtype qt6-wayland weston
               # the program against the mock shortcuts portal on a private bus
               dbus-daemon python3-dbus python3-gi libglib2.0-bin)
+# The Wayland figures also measure a session with XWayland.
+wayland_bench_pkgs=("${wayland_pkgs[@]}" xwayland)
 # The desktop portals' clients (QtDBus, in qt6-base-dev) and their tests: a private session bus
 # (dbus-daemon, dbus-run-session) and a mock portal in Python on dbus-python and GLib; the whole
 # program against it in a headless weston, on Qt's Wayland platform.
@@ -48,13 +50,14 @@ case "$want" in
     # The Linux figures compare with CopyQ, a clipboard tool from Debian's packages.
     linux-bench) pkgs=("${linux_pkgs[@]}" copyq) ;;
     wayland) pkgs=("${wayland_pkgs[@]}") ;;
+    wayland-bench) pkgs=("${wayland_bench_pkgs[@]}") ;;
     portal) pkgs=("${portal_pkgs[@]}") ;;
     portal-kde) pkgs=("${portal_kde_pkgs[@]}") ;;
     fuzz) pkgs=("${fuzz_pkgs[@]}") ;;
     dist) pkgs=("${dist_pkgs[@]}") ;;
     all) pkgs=("${core_pkgs[@]}" "${windows_pkgs[@]}" "${wayland_pkgs[@]}" "${portal_pkgs[@]}"
          "${fuzz_pkgs[@]}" "${dist_pkgs[@]}") ;;
-    *) echo "usage: $0 core|windows|linux|linux-bench|wayland|portal|portal-kde|fuzz|dist|all" >&2; exit 2 ;;
+    *) echo "usage: $0 core|windows|linux|linux-bench|wayland|wayland-bench|portal|portal-kde|fuzz|dist|all" >&2; exit 2 ;;
 esac
 
 missing=()

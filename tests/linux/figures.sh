@@ -27,9 +27,16 @@ import_lines $'one\ntwo\nthree' || exit 1
 xdotool key Escape
 sleep 2
 
+# Context switches of all the program's threads: a wakeup too short for a tick still counts.
+switches() {
+    cat "/proc/$1"/task/*/status 2>/dev/null |
+        awk '/^(non)?voluntary_ctxt_switches:/ {sum += $2} END {print sum + 0}'
+}
 program0=$(cpu_ticks "$RINKABO_PID") server0=$(cpu_ticks "$X11_SESSION_XVFB")
+switches0=$(switches "$RINKABO_PID")
 sleep "$idle"
 program1=$(cpu_ticks "$RINKABO_PID") server1=$(cpu_ticks "$X11_SESSION_XVFB")
+switches1=$(switches "$RINKABO_PID")
 idle_line() {  # name, program ticks, server ticks
     awk -v n="$1" -v p="$2" -v s="$3" -v hz="$hz" -v t="$idle" 'BEGIN {
         printf "%s idle CPU over %d s: program %.3f %% of a core, X server %.3f %%\n",
@@ -38,7 +45,14 @@ idle_line() {  # name, program ticks, server ticks
 rss_kib() { awk '/VmRSS/ {sum += $2} END {print sum + 0}' "${@/#//proc/}"; }
 idle_line rinkabo $((program1 - program0)) $((server1 - server0))
 rinkabo_rss=$(rss_kib "$RINKABO_PID/status")
-echo "rinkabo resident memory: $rinkabo_rss kB"
+rinkabo_pss=$(awk '$1 == "Pss:" {print $2}' "/proc/$RINKABO_PID/smaps_rollup")
+echo "rinkabo resident memory: $rinkabo_rss kB (Pss $rinkabo_pss kB)"
+# For the Wayland figures (tests/wayland/figures.sh), printed beside theirs.
+awk -v p=$((program1 - program0)) -v hz="$hz" -v t="$idle" -v rss="$rinkabo_rss" \
+    -v pss="$rinkabo_pss" -v w=$((switches1 - switches0)) 'BEGIN {
+        printf "tray (editor hidden): idle CPU over %d s: program %.3f %% of a core (%d context " \
+            "switches); resident memory %d kB (Pss %d kB)\n", t, 100 * p / hz / t, w, rss, pss }' \
+    >"$build/x11-idle.figures"
 "$build/rinkabo_key_latency" F6 200
 "$build/rinkabo_action_latency" "$RINKABO" next 200
 stop_programs

@@ -235,6 +235,8 @@ scenario_typing_arrives_as_itself_beyond_the_spare_keys() {
 # shellcheck source-path=SCRIPTDIR
 . "$here/scenarios_program.sh"
 . "$here/scenarios_shortcuts.sh"
+# shellcheck source-path=SCRIPTDIR
+. "$here/scenarios_frames.sh"
 
 # ---- runner --------------------------------------------------------------------------------
 

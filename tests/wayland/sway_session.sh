@@ -1,7 +1,8 @@
-# Sourced by the Wayland end-to-end tests: a headless sway session without XWayland. sway
-# refuses to run as root, so a root shell runs it (and every client in it) as an unprivileged
-# user, made here when missing. Defines sway_session_start, sway_session_stop, as_session_user
-# and SWAY_SESSION_DIR (a folder that user may write to).
+# Sourced by the Wayland end-to-end tests: a headless sway session without XWayland (with it
+# where SWAY_SESSION_XWAYLAND=yes). sway refuses to run as root, so a root shell runs it (and
+# every client in it) as an unprivileged user, made here when missing. Defines
+# sway_session_start, sway_session_stop, as_session_user and SWAY_SESSION_DIR (a folder that
+# user may write to).
 
 SWAY_SESSION_USER=${SWAY_SESSION_USER:-rinkabo-wayland}
 
@@ -41,10 +42,10 @@ sway_session_start() {
     mkdir -p "$SWAY_SESSION_HOME" "$SWAY_SESSION_RUNTIME"
     chmod 700 "$SWAY_SESSION_RUNTIME"
     chown -R "$SWAY_SESSION_UID:$SWAY_SESSION_GID" "$SWAY_SESSION_DIR"
-    cat >"$SWAY_SESSION_DIR/config" <<'CONFIG'
-xwayland disable
-default_border none
-CONFIG
+    # XWayland only where asked (SWAY_SESSION_XWAYLAND=yes), as a desktop with it has.
+    printf 'xwayland %s\ndefault_border none\n' \
+        "$([ "${SWAY_SESSION_XWAYLAND:-no}" = yes ] && echo force || echo disable)" \
+        >"$SWAY_SESSION_DIR/config"
     SWAY_SESSION_DISPLAY= SWAY_SESSION_SOCK=
     session_command WLR_BACKENDS=headless WLR_HEADLESS_OUTPUTS=1 WLR_LIBINPUT_NO_DEVICES=1 \
         WLR_RENDERER=pixman sway -c "$SWAY_SESSION_DIR/config"

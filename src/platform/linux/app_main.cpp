@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "compositor_frames.h"
 #include "display_check.h"
 #include "exit_signals.h"
 #include "linux_app.h"
@@ -16,6 +17,15 @@ extern "C" __attribute__((visibility("default"))) int RinkaboAppMain(int argc, c
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((display == nullptr || *display == '\0') && wayland != nullptr && *wayland != '\0') {
         setenv("QT_QPA_PLATFORM", "wayland", 0);
+    }
+    // Qt's Wayland platform loads its EGL client-buffer integration, and with it the graphics
+    // driver (Mesa and LLVM, some 50 MB resident), only to learn whether it may draw window
+    // frames itself; the program draws with the raster engine alone. Where the compositor
+    // draws the frames, Qt's are never shown, so they are said off and nothing is loaded. Set
+    // for this process only: the program starts no other program, and a user's own choice
+    // stays.
+    if (wayland != nullptr && *wayland != '\0' && CompositorDrawsWindowFrames()) {
+        setenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1", 0);
     }
     if (const std::string why = WhyNoDisplay(); !why.empty()) {
         std::fprintf(stderr, "rinkabo: %s\n", why.c_str());
