@@ -72,6 +72,15 @@ TEST(AutostartEntry, QuotesTheExecPathByTheDesktopEntryRulesAndReadsItBack) {
     EXPECT_EQ(entry.rfind(u"[Desktop Entry]\nType=Application\nName=Rinkabo\n", 0), 0u);
 }
 
+TEST(AutostartEntry, LivesInTheUsersConfigurationFolder) {
+    const std::u16string name = u"autostart/io.github.rinkabo.Rinkabo.desktop";
+    EXPECT_EQ(AutostartEntryPath(u"/x/conf", u"/home/u"), u"/x/conf/" + name);
+    EXPECT_EQ(AutostartEntryPath(u"/x/conf/", u"/home/u"), u"/x/conf/" + name);
+    EXPECT_EQ(AutostartEntryPath(u"", u"/home/u"), u"/home/u/.config/" + name);
+    EXPECT_EQ(AutostartEntryPath(u"relative", u"/home/u/"), u"/home/u/.config/" + name);
+    EXPECT_EQ(AutostartEntryPath(u"", u""), u"");
+}
+
 TEST(AutostartEntry, StartsThisProgramOnlyFromItsOwnGroupAndWhenNotHidden) {
     const std::u16string bin = u"/home/u/apps/rinkabo";
     struct Case {

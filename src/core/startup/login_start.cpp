@@ -173,6 +173,22 @@ std::u16string AutostartEntryText(const std::u16string& binaryPath) {
            u"X-GNOME-Autostart-enabled=true\n";
 }
 
+std::u16string AutostartEntryPath(const std::u16string& xdgConfigHome, const std::u16string& home) {
+    const auto absolute = [](const std::u16string& path) {
+        return !path.empty() && path[0] == u'/';
+    };
+    std::u16string config;
+    if (absolute(xdgConfigHome)) {
+        config = xdgConfigHome;
+    } else if (absolute(home)) {
+        config = home + (home.back() == u'/' ? u"" : u"/") + u".config";
+    } else {
+        return {};
+    }
+    if (config.back() != u'/') config += u'/';
+    return config + u"autostart/io.github.rinkabo.Rinkabo.desktop";
+}
+
 std::u16string ExecProgram(const std::u16string& execValue) {
     const std::u16string command = UnescapeString(execValue);
     std::u16string program;

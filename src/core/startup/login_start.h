@@ -41,6 +41,11 @@ bool AutostartEntryStartsProgram(const std::u16string& text, const std::u16strin
 inline constexpr LoginStartFormat kAutostartEntryFormat = {AutostartEntryText,
                                                            AutostartEntryStartsProgram};
 
+// Where the autostart entry lives: autostart/io.github.rinkabo.Rinkabo.desktop in
+// $XDG_CONFIG_HOME when that is an absolute path, else in ~/.config; empty when neither gives an
+// absolute path.
+std::u16string AutostartEntryPath(const std::u16string& xdgConfigHome, const std::u16string& home);
+
 // The program named by an Exec value as the desktop entry rules read it: the string escapes
 // undone, then the first argument unquoted and `%%` made `%`. Empty for a malformed value.
 std::u16string ExecProgram(const std::u16string& execValue);
@@ -58,6 +63,7 @@ class LoginStart {
     // True when the record now says `on` (nothing to change counts); false when a write or a
     // removal failed.
     bool Apply(bool on);
+    std::u16string Where() const { return record_.Where(); }
 
   private:
     LoginStartRecord& record_;

@@ -6,11 +6,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 
 #include <array>
+#include <cstdio>
 #include <map>
 #include <utility>
 #include <vector>
@@ -71,6 +73,8 @@ struct Controls {
     QCheckBox* chkTypeText = nullptr;
     QCheckBox* chkKeepOutOfHistory = nullptr;
     QCheckBox* chkKeepList = nullptr;
+    QCheckBox* chkConsumeKeys = nullptr;
+    QCheckBox* chkLoginStart = nullptr;
     std::array<QPushButton*, 2> command{};
 };
 
@@ -109,6 +113,10 @@ QWidget* CreateControl(const KeySettingsControl& item, QDialog& dialog, Controls
             return controls.chkKeepOutOfHistory = new QCheckBox(Q(item.caption), &dialog);
         case Kind::KeepListBox:
             return controls.chkKeepList = new QCheckBox(Q(item.caption), &dialog);
+        case Kind::ConsumeKeysBox:
+            return controls.chkConsumeKeys = new QCheckBox(Q(item.caption), &dialog);
+        case Kind::LoginStartBox:
+            return controls.chkLoginStart = new QCheckBox(Q(item.caption), &dialog);
         case Kind::Button: {
             auto* button = new QPushButton(Q(item.caption), &dialog);
             button->setAutoDefault(false);
@@ -131,6 +139,8 @@ void FillControls(const Controls& c, const KeySettingsForm& form) {
     c.chkTypeText->setChecked(form.chkTypeText != 0);
     c.chkKeepOutOfHistory->setChecked(form.chkKeepOutOfHistory != 0);
     c.chkKeepList->setChecked(form.chkKeepList != 0);
+    c.chkConsumeKeys->setChecked(form.chkConsumeKeys != 0);
+    c.chkLoginStart->setChecked(form.chkLoginStart != 0);
 }
 
 KeySettingsForm ReadControls(const Controls& c) {
@@ -148,6 +158,8 @@ KeySettingsForm ReadControls(const Controls& c) {
     form.chkTypeText = c.chkTypeText->isChecked();
     form.chkKeepOutOfHistory = c.chkKeepOutOfHistory->isChecked();
     form.chkKeepList = c.chkKeepList->isChecked();
+    form.chkConsumeKeys = c.chkConsumeKeys->isChecked();
+    form.chkLoginStart = c.chkLoginStart->isChecked();
     return form;
 }
 
@@ -181,7 +193,8 @@ int NeededWidth(const KeySettingsControl& item, QWidget& control) {
 }  // namespace
 
 void ShowKeySettingsDialog(rinkabo::Settings& settings, const std::function<void()>& saveSettings,
-                           const std::function<void(QWidget*)>& onOpen) {
+                           const std::function<void(QWidget*)>& onOpen,
+                           rinkabo::LoginStart& loginStart) {
     KeySettingsWindow dialog;
     dialog.setWindowTitle(Q(rinkabo::kKeySettingsCaption));
     dialog.setWindowModality(Qt::ApplicationModal);
@@ -209,13 +222,23 @@ void ShowKeySettingsDialog(rinkabo::Settings& settings, const std::function<void
         if (previous != nullptr) QWidget::setTabOrder(previous, control);
         previous = control;
     }
-    FillControls(controls, rinkabo::FillKeySettingsForm(settings));
+    KeySettingsForm shown = rinkabo::FillKeySettingsForm(settings);
+    shown.chkLoginStart = loginStart.IsOn() ? 1 : 0;
+    FillControls(controls, shown);
 
     QObject::connect(controls.command[0], &QPushButton::clicked, &dialog, [&] {
         // The record is whole before anything can return to the event loop, so no key event
         // sees half a change.
-        rinkabo::StoreKeySettingsForm(ReadControls(controls), settings);
+        const KeySettingsForm form = ReadControls(controls);
+        rinkabo::StoreKeySettingsForm(form, settings);
         saveSettings();
+        if (!loginStart.Apply(form.chkLoginStart != 0)) {
+            std::fprintf(stderr, "rinkabo: the start at login could not be changed\n");
+            QMessageBox(QMessageBox::Warning, QStringLiteral("Rinkabo"),
+                        Q(rinkabo::LoginStartNotChangedMessage(loginStart.Where())),
+                        QMessageBox::Ok, &dialog)
+                .exec();
+        }
         dialog.accept();
     });
     QObject::connect(controls.command[1], &QPushButton::clicked, &dialog, &QDialog::reject);

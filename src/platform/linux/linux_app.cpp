@@ -11,11 +11,13 @@
 #include <cstdio>
 
 #include "key_settings_dialog.h"
+#include "keyboard/consumed_keys.h"
 #include "qt_list_file.h"
 #include "qt_text.h"
 #include "session/wayland_notice.h"
 #include "settings/settings_file.h"
 #include "settings/settings_location.h"
+#include "xdg_autostart_record.h"
 
 namespace {
 
@@ -120,6 +122,7 @@ bool LinuxApp::Start() {
     } else if (keys == X11Keyboard::Source::NoDisplay) {
         Tell(kNoKeyboardMessage);
     }
+    KeepCombinationsFromOthers();
 
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
         // Without a tray the editor is the only way in.
@@ -268,7 +271,16 @@ void LinuxApp::PopupMenu() {
     menu_.popup(QCursor::pos());
 }
 
+void LinuxApp::KeepCombinationsFromOthers() {
+    const std::vector<rinkabo::ConsumedCombination> taken =
+        keyboard_.KeepFromOthers(rinkabo::ConsumedCombinations(settings_));
+    if (!taken.empty()) Tell(Q(rinkabo::CombinationsTakenMessage(taken)));
+}
+
 void LinuxApp::ShowKeySettings() {
+    XdgAutostartRecord autostart;
+    rinkabo::LoginStart loginStart(autostart, rinkabo::kAutostartEntryFormat,
+                                   U16(QCoreApplication::applicationFilePath()));
     ShowKeySettingsDialog(
         settings_,
         [this] {
@@ -276,8 +288,9 @@ void LinuxApp::ShowKeySettings() {
             typer_.Stop();
             SaveSettings();
             keeper_.SettingsChanged();
+            KeepCombinationsFromOthers();
         },
-        [this](QWidget* dialog) { keySettings_ = dialog; });
+        [this](QWidget* dialog) { keySettings_ = dialog; }, loginStart);
 }
 
 void LinuxApp::Exit() {

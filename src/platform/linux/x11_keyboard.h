@@ -4,6 +4,9 @@
 #include <functional>
 #include <memory>
 
+#include <vector>
+
+#include "keyboard/consumed_keys.h"
 #include "keyboard/key_io.h"
 
 // The keyboard of the X display on the program's own connection. Key state arrives as
@@ -41,6 +44,12 @@ class X11Keyboard : public rinkabo::KeyInjector {
     // Whether the program's own injected keys come back marked as synthetic (raw events);
     // while polling they never come back to be matched, so none should be expected.
     bool ReportsInjectedKeys() const;
+
+    // Keeps the trigger keys of `combinations` from the other programs (passive grabs on the
+    // root window), in place of the ones kept before; an empty list keeps none. Returns those
+    // another program keeps for itself already.
+    std::vector<rinkabo::ConsumedCombination> KeepFromOthers(
+        const std::vector<rinkabo::ConsumedCombination>& combinations);
 
     // The window that has the keyboard focus; 0 when there is none to tell (no display, or
     // the focus following the pointer).
