@@ -12,9 +12,9 @@ typedef struct _XDisplay Display;
 // Passive grabs of the program's combinations on the root window, so that their trigger keys
 // reach no other program. Each combination is grabbed with every variant of the lock modifiers
 // (Caps Lock, and Num Lock and Scroll Lock on whichever modifier bits the server's modifier map
-// gives them), on every key that carries its code. The grab that a press activates is let go at
-// once by the keyboard's owner (see ReleaseActiveGrab), so that the paste keys typed after it
-// reach the focused window.
+// gives them), on every key that carries its code. The grab that a press activates lasts until
+// that key goes up (so neither its press nor its release reaches another program), unless the
+// keyboard's owner lets it go first to type keys (ReleaseActiveGrab), which would go to the grab.
 class X11KeyGrabs {
   public:
     explicit X11KeyGrabs(Display* display) : display_(display) {}
@@ -31,8 +31,8 @@ class X11KeyGrabs {
     void Regrab(const std::array<std::uint8_t, 256>& virtualKeys);
     void ReleaseAll();
 
-    // Whether a press of `keycode` may have activated one of the grabs.
-    bool Holds(std::uint8_t keycode) const { return keycodes_.count(keycode) > 0; }
+    // Whether any combination is grabbed.
+    bool Any() const { return !keycodes_.empty(); }
     // Lets go of an active grab of the keyboard, if this connection holds one.
     void ReleaseActiveGrab();
 
