@@ -233,10 +233,10 @@ void ShowKeySettingsDialog(rinkabo::Settings& settings, const std::function<void
         rinkabo::StoreKeySettingsForm(form, settings);
         saveSettings();
         if (!loginStart.Apply(form.chkLoginStart != 0)) {
-            std::fprintf(stderr, "rinkabo: the start at login could not be changed\n");
-            QMessageBox(QMessageBox::Warning, QStringLiteral("Rinkabo"),
-                        Q(rinkabo::LoginStartNotChangedMessage(loginStart.Where())),
-                        QMessageBox::Ok, &dialog)
+            const QString message = Q(rinkabo::LoginStartNotChangedMessage(loginStart.Where()));
+            std::fprintf(stderr, "rinkabo: %s\n", message.toUtf8().constData());
+            QMessageBox(QMessageBox::Warning, QStringLiteral("Rinkabo"), message, QMessageBox::Ok,
+                        &dialog)
                 .exec();
         }
         dialog.accept();
