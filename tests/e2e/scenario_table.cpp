@@ -96,6 +96,10 @@ const std::vector<Scenario>& AllScenarios() {
         {"keep_list_editor_keeps_every_character_of_its_text", EditorKeepsEveryCharacterOfItsText},
         {"keep_list_untick_deletes_the_list_and_leftovers",
          KeepListUntickDeletesTheListAndLeftovers},
+        {"login_start_writes_the_quoted_path_and_untick_removes_it",
+         LoginStartWritesTheQuotedPathAndUntickRemovesIt},
+        {"login_start_another_copys_value_shows_unticked_and_stays",
+         LoginStartAnotherCopysValueShowsUntickedAndStays},
     };
     return scenarios;
 }

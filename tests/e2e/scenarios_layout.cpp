@@ -186,7 +186,7 @@ void SettingsPasteMethodsFitTheirList(const ScenarioContext& context) {
             "\"最後に改行\" at " + Describe(beside) + " overlaps the list at " + Describe(placed));
     const SIZE dialog_size = ClientSize(dialog);
     for (int id : {ids::kPasteReturnBox, ids::kOkButton, ids::kCancelButton, ids::kKeepListBox,
-                   ids::KeyBox(0)}) {
+                   ids::kLoginStartBox, ids::KeyBox(0)}) {
         const Box control = PlaceOf(ControlOf(dialog, id));
         Require(control.left + control.width <= dialog_size.cx,
                 "control " + std::to_string(id) + " at " + Describe(control) +
