@@ -157,3 +157,13 @@ scenario_login_start_that_cannot_be_written_is_reported() {
     wait_for "written once the folder can be made" yes 3 bash -c \
         "[ -f '$(autostart_file)' ] && echo yes"
 }
+
+scenario_consume_keys_a_held_step_combination_steps_once() {
+    start_step_target || return
+    # Held past the keyboard's repeat delay: the repeats reach the grab, not the target, and
+    # step nothing.
+    keys +Control_L 30 +F8 1500 -F8 30 -Control_L
+    sleep 0.3
+    expect_eq "one step" two "$(clipboard)"
+    expect_eq "F8's events at the target" "" "$(f8_events)"
+}
