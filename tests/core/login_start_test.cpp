@@ -174,6 +174,11 @@ TEST(LoginStart, AFailedChangeIsReportedAndTheRecordStillTellsTheTruth) {
         EXPECT_FALSE(loginStart.Apply(on)) << on;
         EXPECT_EQ(loginStart.IsOn(), !on) << on;
     }
+    // A program that cannot tell its own path writes nothing and says so.
+    MemoryRecord record;
+    LoginStart pathless(record, kRunValueFormat, u"");
+    EXPECT_FALSE(pathless.Apply(true));
+    EXPECT_TRUE(record.log.empty());
     const std::u16string message = LoginStartNotChangedMessage(u"/home/u/.config/autostart/x");
     EXPECT_EQ(message.rfind(u"ログイン時の起動を設定できませんでした。", 0), 0u);
     EXPECT_NE(message.find(u"/home/u/.config/autostart/x"), std::u16string::npos);

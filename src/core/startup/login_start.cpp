@@ -215,13 +215,15 @@ bool AutostartEntryStartsProgram(const std::u16string& text, const std::u16strin
 }
 
 bool LoginStart::IsOn() {
+    if (programPath_.empty()) return false;
     const std::optional<std::u16string> entry = record_.Read();
     return entry && format_.startsProgram(*entry, programPath_);
 }
 
 bool LoginStart::Apply(bool on) {
     if (on == IsOn()) return true;
-    if (on) return record_.Write(format_.compose(programPath_));
+    // A program that cannot tell its own path has nothing to write.
+    if (on) return !programPath_.empty() && record_.Write(format_.compose(programPath_));
     return record_.Remove();
 }
 
