@@ -27,6 +27,8 @@ const std::vector<Scenario>& AllScenarios();
 
 // scenarios_login_start.cpp
 void LoginStartWritesTheQuotedPathAndUntickRemovesIt(const ScenarioContext& context);
+// scenarios_layout.cpp
+void SettingsBandCheckBoxesHoldTheirCaptions(const ScenarioContext& context);
 void LoginStartAnotherCopysValueShowsUntickedAndStays(const ScenarioContext& context);
 
 // scenarios_list.cpp
