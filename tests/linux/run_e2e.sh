@@ -458,6 +458,8 @@ scenario_keep_list_off_writes_nothing() {
 . "$here/scenarios_action.sh"
 # shellcheck source-path=SCRIPTDIR
 . "$here/scenarios_consume.sh"
+# shellcheck source-path=SCRIPTDIR
+. "$here/scenarios_login_start.sh"
 
 # ---- runner --------------------------------------------------------------------------------
 
