@@ -11,7 +11,8 @@
 
 // The keyboard of the X display on the program's own connection. Key state arrives as
 // XInput 2 raw key events on the root window, which come whichever window has the focus and
-// cost nothing while no key moves; without XInput 2 the key map is polled every 10 ms. Keys
+// cost nothing while no key moves; without XInput 2 the key map is polled every 10 ms. A key
+// kept by one of the program's grabs (KeepFromOthers) is told from the grab's own events. Keys
 // are typed through XTest.
 class X11Keyboard : public rinkabo::KeyInjector {
   public:
