@@ -14,7 +14,8 @@ windows_pkgs=(mingw-w64 wine wine64 xvfb xdotool xclip x11-utils imagemagick
 # (dbus-daemon, python3-dbus, python3-gi, gdbus), a font with Japanese glyphs and
 # Qt's own Japanese translations for the standard buttons. Then the icon drawing (python3) and
 # the .deb with its dependencies worked out and checked (dpkg-dev, file, desktop-file-utils,
-# librsvg2-bin to render the scalable icon).
+# which also checks the start at login's autostart entry, librsvg2-bin to render the scalable
+# icon).
 linux_pkgs=(cmake make g++ pkg-config qt6-base-dev qt6-qpa-plugins qt6-translations-l10n
             libx11-dev libxi-dev libxtst-dev libxfixes-dev libxcb1-dev
             libwayland-dev libwayland-bin libxkbcommon-dev xvfb trayer xdotool xclip x11-utils x11-xkb-utils

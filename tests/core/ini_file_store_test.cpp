@@ -336,7 +336,7 @@ TEST_F(IniFileStoreTest, EverySettingRoundTrips) {
               "[Rinkabo]\r\nModBackward=0\r\nModCurrent=7\r\nModForward=14\r\nModPaste=21\r\n"
               "KeyBackward=28\r\nKeyCurrent=35\r\nKeyForward=42\r\nKeyPaste=49\r\nListLoop=56\r\n"
               "EscapeSequence=63\r\nPasteMode=-1\r\nPasteReturn=77\r\nTypeText=84\r\n"
-              "KeepOutOfHistory=91\r\nKeepList=98\r\n");
+              "KeepOutOfHistory=91\r\nKeepList=98\r\nConsumeKeys=105\r\n");
 }
 
 }  // namespace

@@ -260,7 +260,7 @@ TEST(IniWriteString, EverySettingFromNothingComesOutInWritingOrder) {
         "[Rinkabo]\r\nModBackward=0\r\nModCurrent=0\r\nModForward=0\r\nModPaste=6\r\n"
         "KeyBackward=0\r\nKeyCurrent=0\r\nKeyForward=300\r\nKeyPaste=0\r\nListLoop=0\r\n"
         "EscapeSequence=1\r\nPasteMode=-1\r\nPasteReturn=0\r\nTypeText=0\r\n"
-        "KeepOutOfHistory=0\r\nKeepList=0\r\n";
+        "KeepOutOfHistory=0\r\nKeepList=0\r\nConsumeKeys=0\r\n";
     EXPECT_EQ(text, expected);
 
     // Writing them all again in place changes only the values.
@@ -272,7 +272,7 @@ TEST(IniWriteString, EverySettingFromNothingComesOutInWritingOrder) {
               "[Rinkabo]\r\nModBackward=0\r\nModCurrent=1\r\nModForward=2\r\nModPaste=3\r\n"
               "KeyBackward=4\r\nKeyCurrent=5\r\nKeyForward=6\r\nKeyPaste=7\r\nListLoop=8\r\n"
               "EscapeSequence=9\r\nPasteMode=10\r\nPasteReturn=11\r\nTypeText=12\r\n"
-              "KeepOutOfHistory=13\r\nKeepList=14\r\n");
+              "KeepOutOfHistory=13\r\nKeepList=14\r\nConsumeKeys=15\r\n");
 }
 
 TEST(IniText, WrittenDecimalValuesReadBack) {

@@ -106,14 +106,17 @@ TEST(KeySettingsForm, LaterOptionsAreOnForAnyValueButZeroAndStoreAsChecked) {
         settings.TypeText = c.value;
         settings.KeepOutOfHistory = c.value;
         settings.KeepList = c.value;
+        settings.ConsumeKeys = c.value;
         const KeySettingsForm form = FillKeySettingsForm(settings);
         EXPECT_EQ(form.chkTypeText, c.box) << c.value;
         EXPECT_EQ(form.chkKeepOutOfHistory, c.box) << c.value;
         EXPECT_EQ(form.chkKeepList, c.box) << c.value;
+        EXPECT_EQ(form.chkConsumeKeys, c.box) << c.value;
         StoreKeySettingsForm(form, settings);
         EXPECT_EQ(settings.TypeText, c.box) << c.value;
         EXPECT_EQ(settings.KeepOutOfHistory, c.box) << c.value;
         EXPECT_EQ(settings.KeepList, c.box) << c.value;
+        EXPECT_EQ(settings.ConsumeKeys, c.box) << c.value;
     }
     // Each box stores into its own key.
     KeySettingsForm form = FillKeySettingsForm(Defaults());
@@ -123,32 +126,46 @@ TEST(KeySettingsForm, LaterOptionsAreOnForAnyValueButZeroAndStoreAsChecked) {
     EXPECT_EQ(settings.TypeText, 0);
     EXPECT_EQ(settings.KeepOutOfHistory, 1);
     EXPECT_EQ(settings.KeepList, 0);
+    EXPECT_EQ(settings.ConsumeKeys, 0);
 }
 
-TEST(KeySettingsLayout, LaterOptionsSitInOneBandBelowEverythingAndComeLastInTabOrder) {
+TEST(KeySettingsLayout, LaterOptionsSitInRowsBelowEverythingAndComeLastInTabOrder) {
     using Kind = KeySettingsControl::Kind;
     const std::vector<KeySettingsControl> controls = KeySettingsLayout(96);
-    ASSERT_GE(controls.size(), 3u);
-    const std::vector<Kind> band = {Kind::TypeTextBox, Kind::KeepOutOfHistoryBox,
-                                    Kind::KeepListBox};
-    const std::vector<std::u16string> captions = {u"文字として入力", u"履歴に残さない",
-                                                  u"リストを保存"};
+    struct BandBox {
+        Kind kind;
+        std::u16string caption;
+        int row;
+    };
+    const std::vector<BandBox> band = {{Kind::TypeTextBox, u"文字として入力", 0},
+                                       {Kind::KeepOutOfHistoryBox, u"履歴に残さない", 0},
+                                       {Kind::KeepListBox, u"リストを保存", 0},
+                                       {Kind::ConsumeKeysBox, u"キーを他のアプリに渡さない", 1},
+                                       {Kind::LoginStartBox, u"ログイン時に起動", 1}};
+    ASSERT_GT(controls.size(), band.size());
+    const std::size_t first = controls.size() - band.size();
     int lowestBottom = 0;
-    for (std::size_t i = 0; i + 3 < controls.size(); ++i) {
+    for (std::size_t i = 0; i < first; ++i) {
         lowestBottom = std::max(lowestBottom, controls[i].rect.top + controls[i].rect.height);
     }
+    int rowTop = lowestBottom;
     int previousRight = 0;
     for (std::size_t i = 0; i < band.size(); ++i) {
-        const KeySettingsControl& box = controls[controls.size() - 3 + i];
-        EXPECT_EQ(box.kind, band[i]);
-        EXPECT_EQ(box.caption, captions[i]);
-        EXPECT_GE(box.rect.top, lowestBottom);  // below every older control
-        EXPECT_EQ(box.rect.top, controls[controls.size() - 3].rect.top);
-        EXPECT_GE(box.rect.left, previousRight);  // side by side, not overlapping
+        const KeySettingsControl& box = controls[first + i];
+        EXPECT_EQ(box.kind, band[i].kind);
+        EXPECT_EQ(box.caption, band[i].caption);
+        if (i == 0 || band[i].row != band[i - 1].row) {
+            // A new row starts at the left, below the one before.
+            EXPECT_GE(box.rect.top, rowTop) << i;
+            rowTop = box.rect.top + box.rect.height;
+            previousRight = 0;
+        }
+        EXPECT_EQ(box.rect.top + box.rect.height, rowTop) << i;  // one line per row
+        EXPECT_GE(box.rect.left, previousRight) << i;            // side by side, not overlapping
         previousRight = box.rect.left + box.rect.width;
-        EXPECT_LE(box.rect.top + box.rect.height, kKeySettingsDesignHeight);
+        EXPECT_LE(previousRight, kKeySettingsDesignWidth) << i;
+        EXPECT_LE(box.rect.top + box.rect.height, kKeySettingsDesignHeight) << i;
     }
-    EXPECT_LE(previousRight, kKeySettingsDesignWidth);
 }
 
 TEST(KeySettingsForm, RecordedKeysAreDecimalCodes) {

@@ -44,13 +44,14 @@ TEST(LoadSettings, MissingKeysTakeTheirOwnDefaults) {
     Settings expected;
     expected.EscapeSequence = 1;
     expected.KeepOutOfHistory = 1;  // an older file's steps stay out of histories too
+    expected.ConsumeKeys = 1;       // and its combinations are kept from other programs
     EXPECT_EQ(settings, expected);
     EXPECT_EQ(settings.TypeText, 0);
     EXPECT_EQ(settings.KeepList, 0);
-    ASSERT_EQ(store.reads.size(), 15u);
+    ASSERT_EQ(store.reads.size(), 16u);
     EXPECT_EQ(store.reads.front(), u"Rinkabo|ModBackward@C:\\x\\rinkabo.ini");
     EXPECT_EQ(store.reads[11], u"Rinkabo|PasteReturn@C:\\x\\rinkabo.ini");
-    EXPECT_EQ(store.reads.back(), u"Rinkabo|KeepList@C:\\x\\rinkabo.ini");
+    EXPECT_EQ(store.reads.back(), u"Rinkabo|ConsumeKeys@C:\\x\\rinkabo.ini");
 }
 
 TEST(LoadSettings, ReadsEveryFieldIntoItsPlace) {
@@ -71,6 +72,7 @@ TEST(LoadSettings, ReadsEveryFieldIntoItsPlace) {
     EXPECT_EQ(settings.TypeText, 112);
     EXPECT_EQ(settings.KeepOutOfHistory, 113);
     EXPECT_EQ(settings.KeepList, 114);
+    EXPECT_EQ(settings.ConsumeKeys, 115);
 }
 
 TEST(SaveSettings, WritesEveryKeyInFileOrderEvenWhenWritesFail) {
@@ -88,7 +90,8 @@ TEST(SaveSettings, WritesEveryKeyInFileOrderEvenWhenWritesFail) {
         u"Rinkabo|ModPaste=6@f",       u"Rinkabo|KeyBackward=0@f",      u"Rinkabo|KeyCurrent=0@f",
         u"Rinkabo|KeyForward=300@f",   u"Rinkabo|KeyPaste=0@f",         u"Rinkabo|ListLoop=0@f",
         u"Rinkabo|EscapeSequence=1@f", u"Rinkabo|PasteMode=-1@f",       u"Rinkabo|PasteReturn=0@f",
-        u"Rinkabo|TypeText=0@f",       u"Rinkabo|KeepOutOfHistory=0@f", u"Rinkabo|KeepList=1@f"};
+        u"Rinkabo|TypeText=0@f",       u"Rinkabo|KeepOutOfHistory=0@f", u"Rinkabo|KeepList=1@f",
+        u"Rinkabo|ConsumeKeys=0@f"};
     EXPECT_EQ(store.writes, expected);
 }
 
@@ -96,15 +99,15 @@ TEST(SaveSettings, ReportsSuccessOnlyWhenEveryWriteSucceeded) {
     Settings settings;
     MapStore allWritten;
     EXPECT_TRUE(SaveSettings(settings, allWritten, u"f"));
-    EXPECT_EQ(allWritten.writes.size(), 15u);
+    EXPECT_EQ(allWritten.writes.size(), 16u);
 
     // One failure anywhere, first, in the middle or last, fails the save; the rest are still
     // written.
-    for (const char16_t* key : {u"ModBackward", u"KeyForward", u"KeepList"}) {
+    for (const char16_t* key : {u"ModBackward", u"KeyForward", u"ConsumeKeys"}) {
         MapStore store;
         store.failingKey = key;
         EXPECT_FALSE(SaveSettings(settings, store, u"f")) << std::u16string(key).size();
-        EXPECT_EQ(store.writes.size(), 15u);
+        EXPECT_EQ(store.writes.size(), 16u);
     }
 }
 

@@ -47,6 +47,8 @@ constexpr int kEscapeBox = 2033;
 constexpr int kTypeTextBox = 2034;
 constexpr int kKeepOutOfHistoryBox = 2035;
 constexpr int kKeepListBox = 2036;
+constexpr int kConsumeKeysBox = 2037;
+constexpr int kLoginStartBox = 2038;
 constexpr int kOkButton = 2040;
 constexpr int kCancelButton = 2041;
 

@@ -25,6 +25,12 @@ struct Scenario {
 
 const std::vector<Scenario>& AllScenarios();
 
+// scenarios_login_start.cpp
+void LoginStartWritesTheQuotedPathAndUntickRemovesIt(const ScenarioContext& context);
+// scenarios_layout.cpp
+void SettingsBandCheckBoxesHoldTheirCaptions(const ScenarioContext& context);
+void LoginStartAnotherCopysValueShowsUntickedAndStays(const ScenarioContext& context);
+
 // scenarios_list.cpp
 void ImportSelectsAndCopiesFirstEntry(const ScenarioContext& context);
 void StepButtonsWrapWithListLoop(const ScenarioContext& context);

@@ -55,6 +55,8 @@ const std::vector<Scenario>& AllScenarios() {
         {"editor_layout_follows_user_resize", EditorLayoutFollowsUserResize},
         {"editor_layout_buttons_drawn_after_resize", EditorButtonsDrawnAfterResize},
         {"settings_layout_paste_methods_fit_their_list", SettingsPasteMethodsFitTheirList},
+        {"settings_layout_band_check_boxes_hold_their_captions",
+         SettingsBandCheckBoxesHoldTheirCaptions},
         {"step_nesting_key_press_during_a_button_step_with_a_slow_clipboard_owner",
          StepNestingKeyPressDuringAButtonStepStepsAfterIt},
         {"step_nesting_key_press_during_a_pastes_wait_steps_after_it",
@@ -96,6 +98,10 @@ const std::vector<Scenario>& AllScenarios() {
         {"keep_list_editor_keeps_every_character_of_its_text", EditorKeepsEveryCharacterOfItsText},
         {"keep_list_untick_deletes_the_list_and_leftovers",
          KeepListUntickDeletesTheListAndLeftovers},
+        {"login_start_writes_the_quoted_path_and_untick_removes_it",
+         LoginStartWritesTheQuotedPathAndUntickRemovesIt},
+        {"login_start_another_copys_value_shows_unticked_and_stays",
+         LoginStartAnotherCopysValueShowsUntickedAndStays},
     };
     return scenarios;
 }

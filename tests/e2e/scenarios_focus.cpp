@@ -92,6 +92,8 @@ void SettingsDialogTabOrderWrapsBothWays(const ScenarioContext& context) {
     order.push_back({ControlOf(dialog, ids::kTypeTextBox), "\"文字として入力\""});
     order.push_back({ControlOf(dialog, ids::kKeepOutOfHistoryBox), "\"履歴に残さない\""});
     order.push_back({ControlOf(dialog, ids::kKeepListBox), "\"リストを保存\""});
+    order.push_back({ControlOf(dialog, ids::kConsumeKeysBox), "\"キーを他のアプリに渡さない\""});
+    order.push_back({ControlOf(dialog, ids::kLoginStartBox), "\"ログイン時に起動\""});
     RequireFocus(dialog, order[0], order, "on opening \"設定\"");
     RequireTabCycle(dialog, order);
     ClickButton(ControlOf(dialog, ids::kCancelButton));

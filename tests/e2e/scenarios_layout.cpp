@@ -186,11 +186,44 @@ void SettingsPasteMethodsFitTheirList(const ScenarioContext& context) {
             "\"最後に改行\" at " + Describe(beside) + " overlaps the list at " + Describe(placed));
     const SIZE dialog_size = ClientSize(dialog);
     for (int id : {ids::kPasteReturnBox, ids::kOkButton, ids::kCancelButton, ids::kKeepListBox,
-                   ids::KeyBox(0)}) {
+                   ids::kLoginStartBox, ids::KeyBox(0)}) {
         const Box control = PlaceOf(ControlOf(dialog, id));
         Require(control.left + control.width <= dialog_size.cx,
                 "control " + std::to_string(id) + " at " + Describe(control) +
                     " reaches past the dialog's width " + std::to_string(dialog_size.cx));
+    }
+    PostClickButton(ControlOf(dialog, ids::kCancelButton));
+    Require(WaitUntil([&] { return !IsWindow(dialog); }, 2000), "\"キャンセル\" did not close");
+}
+
+void SettingsBandCheckBoxesHoldTheirCaptions(const ScenarioContext& context) {
+    RinkaboApp app(context.rinkabo_exe, context.name);
+    app.Start();
+    HWND dialog = app.OpenSettingsDialog();
+    const SIZE dialog_size = ClientSize(dialog);
+    const struct {
+        int id;
+        const wchar_t* caption;
+        const char* name;
+    } boxes[] = {
+        {ids::kTypeTextBox, L"文字として入力", "文字として入力"},
+        {ids::kKeepOutOfHistoryBox, L"履歴に残さない", "履歴に残さない"},
+        {ids::kKeepListBox, L"リストを保存", "リストを保存"},
+        {ids::kConsumeKeysBox, L"キーを他のアプリに渡さない", "キーを他のアプリに渡さない"},
+        {ids::kLoginStartBox, L"ログイン時に起動", "ログイン時に起動"}};
+    for (const auto& box : boxes) {
+        HWND control = ControlOf(dialog, box.id);
+        RequireText(TextOf(control), box.caption, "caption of a check box");
+        // The box, the gap the button draws and the caption.
+        const int needed = GetSystemMetrics(SM_CXMENUCHECK) + MessageFontTextWidth(box.caption);
+        const Box placed = PlaceOf(control);
+        Require(needed <= placed.width, std::string("\"") + box.name + "\" needs " +
+                                            std::to_string(needed) + " pixels, its box is " +
+                                            Describe(placed));
+        Require(placed.left + placed.width <= dialog_size.cx &&
+                    placed.top + placed.height <= dialog_size.cy,
+                std::string("\"") + box.name + "\" at " + Describe(placed) +
+                    " lies outside the dialog");
     }
     PostClickButton(ControlOf(dialog, ids::kCancelButton));
     Require(WaitUntil([&] { return !IsWindow(dialog); }, 2000), "\"キャンセル\" did not close");

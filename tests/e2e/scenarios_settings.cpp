@@ -61,7 +61,9 @@ void RequireDialogShows(HWND dialog, const Settings& settings) {
         {ids::kTypeTextBox, settings.type_text, "文字として入力", L"文字として入力"},
         {ids::kKeepOutOfHistoryBox, settings.keep_out_of_history, "履歴に残さない",
          L"履歴に残さない"},
-        {ids::kKeepListBox, settings.keep_list, "リストを保存", L"リストを保存"}};
+        {ids::kKeepListBox, settings.keep_list, "リストを保存", L"リストを保存"},
+        {ids::kConsumeKeysBox, settings.consume_keys, "キーを他のアプリに渡さない",
+         L"キーを他のアプリに渡さない"}};
     for (const auto& option : later_options) {
         HWND box = ControlOf(dialog, option.id);
         RequireText(TextOf(box), option.caption, "caption of a check box");
@@ -156,6 +158,7 @@ void SettingsDialogShowsFileValues(const ScenarioContext& context) {
     in_file.type_text = 1;
     in_file.keep_out_of_history = 0;
     in_file.keep_list = -1;  // shows checked, saved as 1
+    in_file.consume_keys = 0;
     app.WriteSettings(in_file);
     app.Start();
     HWND dialog = app.OpenSettingsDialog();

@@ -14,10 +14,10 @@ std::string Trim(const std::string& text) {
 
 }  // namespace
 
-const std::array<const char*, 15> kSettingKeys = {
-    "ModBackward", "ModCurrent",  "ModForward", "ModPaste",         "KeyBackward",
-    "KeyCurrent",  "KeyForward",  "KeyPaste",   "ListLoop",         "EscapeSequence",
-    "PasteMode",   "PasteReturn", "TypeText",   "KeepOutOfHistory", "KeepList"};
+const std::array<const char*, 16> kSettingKeys = {
+    "ModBackward", "ModCurrent",       "ModForward", "ModPaste",       "KeyBackward", "KeyCurrent",
+    "KeyForward",  "KeyPaste",         "ListLoop",   "EscapeSequence", "PasteMode",   "PasteReturn",
+    "TypeText",    "KeepOutOfHistory", "KeepList",   "ConsumeKeys"};
 
 std::map<std::string, int> ToKeyValues(const Settings& settings) {
     return {{"ModBackward", settings.backward.modifiers},
@@ -34,7 +34,8 @@ std::map<std::string, int> ToKeyValues(const Settings& settings) {
             {"PasteReturn", settings.paste_return},
             {"TypeText", settings.type_text},
             {"KeepOutOfHistory", settings.keep_out_of_history},
-            {"KeepList", settings.keep_list}};
+            {"KeepList", settings.keep_list},
+            {"ConsumeKeys", settings.consume_keys}};
 }
 
 void WriteSettingsFile(const std::wstring& path, const Settings& settings) {

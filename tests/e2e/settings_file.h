@@ -30,10 +30,11 @@ struct Settings {
     int type_text = 0;
     int keep_out_of_history = 1;
     int keep_list = 0;
+    int consume_keys = 1;
 };
 
 // The key names in the file, in the order the program's record lists them.
-extern const std::array<const char*, 15> kSettingKeys;
+extern const std::array<const char*, 16> kSettingKeys;
 std::map<std::string, int> ToKeyValues(const Settings& settings);
 
 void WriteSettingsFile(const std::wstring& path, const Settings& settings);

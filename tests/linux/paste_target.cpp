@@ -2,7 +2,8 @@
 // first argument on every change. With a second argument N it takes a paste key N ms late: a
 // slow target that reads the clipboard long after the keys. With a third argument L it is busy
 // for L ms at its first key press: a lagging target that handles every key after it late,
-// reading the keymap only then.
+// reading the keymap only then. With RINKABO_TARGET_KEY_LOG set it appends "press K" or
+// "release K" (K the X keycode) to that file for every key event it gets.
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
@@ -19,6 +20,7 @@ class SlowTarget : public QPlainTextEdit {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override {
+        LogKey("press", *event);
         if (lagMs_ > 0) {
             QThread::msleep(static_cast<unsigned long>(lagMs_));
             lagMs_ = 0;
@@ -29,7 +31,20 @@ class SlowTarget : public QPlainTextEdit {
         QPlainTextEdit::keyPressEvent(event);
     }
 
+    void keyReleaseEvent(QKeyEvent* event) override {
+        LogKey("release", *event);
+        QPlainTextEdit::keyReleaseEvent(event);
+    }
+
   private:
+    static void LogKey(const char* what, const QKeyEvent& event) {
+        const QString path = qEnvironmentVariable("RINKABO_TARGET_KEY_LOG");
+        if (path.isEmpty()) return;
+        QFile log(path);
+        if (!log.open(QIODevice::Append)) return;
+        log.write(QByteArray(what) + ' ' + QByteArray::number(event.nativeScanCode()) + '\n');
+    }
+
     int delayMs_;
     int lagMs_;
 };

@@ -231,7 +231,7 @@ scenario_key_settings_dialog_writes_the_file_and_takes_effect() {
     local ini="$XDG_CONFIG_HOME/rinkabo/rinkabo.ini"
     wait_for "file written" "KeyForward=119" 2 bash -c "grep -a KeyForward '$ini' | tr -d '\r'"
     expect_eq "mask written" "ModForward=2" "$(grep -a ModForward "$ini" | tr -d '\r')"
-    expect_eq "every key" 15 "$(grep -c = "$ini")"
+    expect_eq "every key" 16 "$(grep -c = "$ini")"
     expect_eq "the list kept" "KeepList=1" "$(grep -a KeepList "$ini" | tr -d '\r')"
     expect_eq "out of histories by default" "KeepOutOfHistory=1" \
         "$(grep -a KeepOutOfHistory "$ini" | tr -d '\r')"
@@ -456,6 +456,10 @@ scenario_keep_list_off_writes_nothing() {
 . "$here/scenarios_layouts.sh"
 # shellcheck source-path=SCRIPTDIR
 . "$here/scenarios_action.sh"
+# shellcheck source-path=SCRIPTDIR
+. "$here/scenarios_consume.sh"
+# shellcheck source-path=SCRIPTDIR
+. "$here/scenarios_login_start.sh"
 
 # ---- runner --------------------------------------------------------------------------------
 

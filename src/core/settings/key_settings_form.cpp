@@ -48,6 +48,7 @@ KeySettingsForm FillKeySettingsForm(const Settings& settings) {
     form.chkTypeText = settings.TypeText != 0 ? 1 : 0;
     form.chkKeepOutOfHistory = settings.KeepOutOfHistory != 0 ? 1 : 0;
     form.chkKeepList = settings.KeepList != 0 ? 1 : 0;
+    form.chkConsumeKeys = settings.ConsumeKeys != 0 ? 1 : 0;
     return form;
 }
 
@@ -67,6 +68,7 @@ void StoreKeySettingsForm(const KeySettingsForm& form, Settings& settings) {
     settings.TypeText = form.chkTypeText;
     settings.KeepOutOfHistory = form.chkKeepOutOfHistory;
     settings.KeepList = form.chkKeepList;
+    settings.ConsumeKeys = form.chkConsumeKeys;
 }
 
 std::u16string RecordedKeyText(int virtualKey) {

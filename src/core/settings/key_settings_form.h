@@ -20,6 +20,8 @@ inline constexpr char16_t kEscapeCaption[] = u"エスケープシーケンス処
 inline constexpr char16_t kTypeTextCaption[] = u"文字として入力";
 inline constexpr char16_t kKeepOutOfHistoryCaption[] = u"履歴に残さない";
 inline constexpr char16_t kKeepListCaption[] = u"リストを保存";
+inline constexpr char16_t kConsumeKeysCaption[] = u"キーを他のアプリに渡さない";
+inline constexpr char16_t kLoginStartCaption[] = u"ログイン時に起動";
 inline constexpr char16_t kOkCaption[] = u"OK";
 inline constexpr char16_t kCancelCaption[] = u"キャンセル";
 
@@ -38,6 +40,10 @@ struct KeySettingsForm {
     int chkTypeText = 0;
     int chkKeepOutOfHistory = 0;
     int chkKeepList = 0;
+    int chkConsumeKeys = 0;
+    // Not a setting: the system's own record of what starts at login, which the platform reads
+    // into the box when the dialog opens and applies on OK (see LoginStart).
+    int chkLoginStart = 0;
 };
 
 // The dialog's controls as loaded from the settings: bits 0..2 of each mask, the decimal key

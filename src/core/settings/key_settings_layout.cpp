@@ -32,6 +32,8 @@ CaptionShape CaptionShapeOf(KeySettingsControl::Kind kind) {
         case Kind::TypeTextBox:
         case Kind::KeepOutOfHistoryBox:
         case Kind::KeepListBox:
+        case Kind::ConsumeKeysBox:
+        case Kind::LoginStartBox:
             return CaptionShape::CheckBox;
     }
     return CaptionShape::Nothing;
@@ -70,11 +72,13 @@ std::vector<KeySettingsControl> KeySettingsLayout(int dpi) {
     controls.push_back({Kind::Button, 0, kOkCaption, {264, 232, 81, 25}});
     controls.push_back({Kind::Button, 1, kCancelCaption, {264, 256, 81, 25}});
     controls.push_back({Kind::EscapeBox, 0, kEscapeCaption, {8, 256, 177, 17}});
-    // The later options: one band below everything else, last in the tab order.
+    // The later options: a band of rows below everything else, last in the tab order.
     controls.push_back({Kind::TypeTextBox, 0, kTypeTextCaption, {8, 288, 113, 17}});
     controls.push_back(
         {Kind::KeepOutOfHistoryBox, 0, kKeepOutOfHistoryCaption, {128, 288, 113, 17}});
     controls.push_back({Kind::KeepListBox, 0, kKeepListCaption, {248, 288, 97, 17}});
+    controls.push_back({Kind::ConsumeKeysBox, 0, kConsumeKeysCaption, {8, 312, 201, 17}});
+    controls.push_back({Kind::LoginStartBox, 0, kLoginStartCaption, {216, 312, 129, 17}});
     for (KeySettingsControl& control : controls) {
         ControlRect& r = control.rect;
         r = {ScaleToDpi(r.left, dpi), ScaleToDpi(r.top, dpi), ScaleToDpi(r.width, dpi),

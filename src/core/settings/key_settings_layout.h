@@ -9,7 +9,7 @@
 namespace rinkabo {
 
 inline constexpr int kKeySettingsDesignWidth = 353;
-inline constexpr int kKeySettingsDesignHeight = 315;
+inline constexpr int kKeySettingsDesignHeight = 339;
 
 // One control of the key settings dialog. `index` numbers the controls of a kind: the row of a
 // label or key box, chkSys(i) for a modifier box, 0 OK and 1 Cancel for a button.
@@ -26,7 +26,9 @@ struct KeySettingsControl {
         Button,
         TypeTextBox,
         KeepOutOfHistoryBox,
-        KeepListBox
+        KeepListBox,
+        ConsumeKeysBox,
+        LoginStartBox
     };
     Kind kind;
     int index;

@@ -6,7 +6,8 @@ bool Settings::operator==(const Settings& other) const {
     return Mod == other.Mod && Key == other.Key && ListLoop == other.ListLoop &&
            EscapeSequence == other.EscapeSequence && PasteMode == other.PasteMode &&
            PasteReturn == other.PasteReturn && TypeText == other.TypeText &&
-           KeepOutOfHistory == other.KeepOutOfHistory && KeepList == other.KeepList;
+           KeepOutOfHistory == other.KeepOutOfHistory && KeepList == other.KeepList &&
+           ConsumeKeys == other.ConsumeKeys;
 }
 
 std::int32_t& FieldAt(Settings& settings, int index) {
@@ -27,8 +28,10 @@ std::int32_t& FieldAt(Settings& settings, int index) {
             return settings.TypeText;
         case 13:
             return settings.KeepOutOfHistory;
-        default:
+        case 14:
             return settings.KeepList;
+        default:
+            return settings.ConsumeKeys;
     }
 }
 

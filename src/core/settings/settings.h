@@ -19,7 +19,7 @@ inline constexpr int kVkControl = 17;
 inline constexpr int kVkMenu = 18;
 
 // The settings, in file order. Nothing is validated: any 32-bit value is kept as is, and each
-// user decides what an out-of-range value means. The last three came later: a file without
+// user decides what an out-of-range value means. The last ones came later: a file without
 // them gets their defaults, so an older file behaves as it always did.
 struct Settings {
     std::array<std::int32_t, kActionCount> Mod{};  // ModBackward, ModCurrent, ModForward, ModPaste
@@ -31,23 +31,26 @@ struct Settings {
     std::int32_t TypeText = 0;                     // Paste types the entry as keystrokes when not 0
     std::int32_t KeepOutOfHistory = 0;  // steps marked for clipboard histories to skip when not 0
     std::int32_t KeepList = 0;          // the list is saved and restored across restarts when not 0
+    std::int32_t ConsumeKeys =
+        0;  // a combination's trigger key is kept from other programs when not 0
 
     bool operator==(const Settings& other) const;
     bool operator!=(const Settings& other) const { return !(*this == other); }
 };
 
-inline constexpr int kSettingCount = 15;
+inline constexpr int kSettingCount = 16;
 
 // Key names in the settings file, in file order (the order of reading and writing).
 inline constexpr std::array<const char16_t*, kSettingCount> kSettingNames = {
-    u"ModBackward", u"ModCurrent",  u"ModForward", u"ModPaste",         u"KeyBackward",
-    u"KeyCurrent",  u"KeyForward",  u"KeyPaste",   u"ListLoop",         u"EscapeSequence",
-    u"PasteMode",   u"PasteReturn", u"TypeText",   u"KeepOutOfHistory", u"KeepList"};
+    u"ModBackward", u"ModCurrent",       u"ModForward", u"ModPaste",
+    u"KeyBackward", u"KeyCurrent",       u"KeyForward", u"KeyPaste",
+    u"ListLoop",    u"EscapeSequence",   u"PasteMode",  u"PasteReturn",
+    u"TypeText",    u"KeepOutOfHistory", u"KeepList",   u"ConsumeKeys"};
 
-// Values for keys missing from the file: escape expansion and keeping out of clipboard
-// histories on, everything else off.
-inline constexpr std::array<std::int32_t, kSettingCount> kSettingDefaults = {0, 0, 0, 0, 0, 0, 0, 0,
-                                                                             0, 1, 0, 0, 0, 1, 0};
+// Values for keys missing from the file: escape expansion, keeping out of clipboard histories
+// and keeping the combinations from other programs on, everything else off.
+inline constexpr std::array<std::int32_t, kSettingCount> kSettingDefaults = {
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 1};
 
 // The field at file position `index` (0..kSettingCount-1).
 std::int32_t& FieldAt(Settings& settings, int index);

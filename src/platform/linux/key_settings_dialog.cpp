@@ -6,12 +6,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <map>
 #include <utility>
 #include <vector>
@@ -72,6 +74,8 @@ struct Controls {
     QCheckBox* chkTypeText = nullptr;
     QCheckBox* chkKeepOutOfHistory = nullptr;
     QCheckBox* chkKeepList = nullptr;
+    QCheckBox* chkConsumeKeys = nullptr;
+    QCheckBox* chkLoginStart = nullptr;
     std::array<QPushButton*, 2> command{};
 };
 
@@ -110,6 +114,10 @@ QWidget* CreateControl(const KeySettingsControl& item, QDialog& dialog, Controls
             return controls.chkKeepOutOfHistory = new QCheckBox(Q(item.caption), &dialog);
         case Kind::KeepListBox:
             return controls.chkKeepList = new QCheckBox(Q(item.caption), &dialog);
+        case Kind::ConsumeKeysBox:
+            return controls.chkConsumeKeys = new QCheckBox(Q(item.caption), &dialog);
+        case Kind::LoginStartBox:
+            return controls.chkLoginStart = new QCheckBox(Q(item.caption), &dialog);
         case Kind::Button: {
             auto* button = new QPushButton(Q(item.caption), &dialog);
             button->setAutoDefault(false);
@@ -132,6 +140,8 @@ void FillControls(const Controls& c, const KeySettingsForm& form) {
     c.chkTypeText->setChecked(form.chkTypeText != 0);
     c.chkKeepOutOfHistory->setChecked(form.chkKeepOutOfHistory != 0);
     c.chkKeepList->setChecked(form.chkKeepList != 0);
+    c.chkConsumeKeys->setChecked(form.chkConsumeKeys != 0);
+    c.chkLoginStart->setChecked(form.chkLoginStart != 0);
 }
 
 KeySettingsForm ReadControls(const Controls& c) {
@@ -149,6 +159,8 @@ KeySettingsForm ReadControls(const Controls& c) {
     form.chkTypeText = c.chkTypeText->isChecked();
     form.chkKeepOutOfHistory = c.chkKeepOutOfHistory->isChecked();
     form.chkKeepList = c.chkKeepList->isChecked();
+    form.chkConsumeKeys = c.chkConsumeKeys->isChecked();
+    form.chkLoginStart = c.chkLoginStart->isChecked();
     return form;
 }
 
@@ -203,6 +215,7 @@ void AddDesktopKeysNote(QDialog& dialog, const rinkabo::KeySettingsPlacement& pl
 
 void ShowKeySettingsDialog(rinkabo::Settings& settings, const std::function<void()>& saveSettings,
                            const std::function<void(QWidget*)>& onOpen,
+                           rinkabo::LoginStart& loginStart,
                            const std::optional<QString>& desktopKeysNote) {
     KeySettingsWindow dialog;
     dialog.setWindowTitle(Q(rinkabo::kKeySettingsCaption));
@@ -231,14 +244,24 @@ void ShowKeySettingsDialog(rinkabo::Settings& settings, const std::function<void
         if (previous != nullptr) QWidget::setTabOrder(previous, control);
         previous = control;
     }
-    FillControls(controls, rinkabo::FillKeySettingsForm(settings));
+    KeySettingsForm shown = rinkabo::FillKeySettingsForm(settings);
+    shown.chkLoginStart = loginStart.IsOn() ? 1 : 0;
+    FillControls(controls, shown);
     if (desktopKeysNote) AddDesktopKeysNote(dialog, placement, *desktopKeysNote);
 
     QObject::connect(controls.command[0], &QPushButton::clicked, &dialog, [&] {
         // The record is whole before anything can return to the event loop, so no key event
         // sees half a change.
-        rinkabo::StoreKeySettingsForm(ReadControls(controls), settings);
+        const KeySettingsForm form = ReadControls(controls);
+        rinkabo::StoreKeySettingsForm(form, settings);
         saveSettings();
+        if (!loginStart.Apply(form.chkLoginStart != 0)) {
+            const QString message = Q(rinkabo::LoginStartNotChangedMessage(loginStart.Where()));
+            std::fprintf(stderr, "rinkabo: %s\n", message.toUtf8().constData());
+            QMessageBox(QMessageBox::Warning, QStringLiteral("Rinkabo"), message, QMessageBox::Ok,
+                        &dialog)
+                .exec();
+        }
         dialog.accept();
     });
     QObject::connect(controls.command[1], &QPushButton::clicked, &dialog, &QDialog::reject);

@@ -12,11 +12,13 @@
 #include <cstdio>
 
 #include "key_settings_dialog.h"
+#include "keyboard/consumed_keys.h"
 #include "qt_list_file.h"
 #include "qt_text.h"
 #include "session/wayland_notice.h"
 #include "settings/settings_file.h"
 #include "settings/settings_location.h"
+#include "xdg_autostart_record.h"
 
 namespace {
 
@@ -122,6 +124,7 @@ bool LinuxApp::Start() {
     } else if (keys == X11Keyboard::Source::NoDisplay) {
         Tell(kNoKeyboardMessage);
     }
+    KeepCombinationsFromOthers();
 
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
         // Without a tray the editor is the only way in.
@@ -296,8 +299,17 @@ void LinuxApp::PopupMenu() {
     menu_.popup(QCursor::pos());
 }
 
+void LinuxApp::KeepCombinationsFromOthers() {
+    const std::vector<rinkabo::ConsumedCombination> taken =
+        keyboard_.KeepFromOthers(rinkabo::ConsumedCombinations(settings_));
+    if (!taken.empty()) Tell(Q(rinkabo::CombinationsTakenMessage(taken)));
+}
+
 void LinuxApp::ShowKeySettings() {
     const rinkabo::Settings before = settings_;
+    XdgAutostartRecord autostart;
+    rinkabo::LoginStart loginStart(autostart, rinkabo::kAutostartEntryFormat,
+                                   U16(QCoreApplication::applicationFilePath()));
     ShowKeySettingsDialog(
         settings_,
         [this, before] {
@@ -306,8 +318,9 @@ void LinuxApp::ShowKeySettings() {
             SaveSettings();
             keeper_.SettingsChanged();
             if (desktopShortcuts_ != nullptr) desktopShortcuts_->SettingsChanged(before, settings_);
+            KeepCombinationsFromOthers();
         },
-        [this](QWidget* dialog) { keySettings_ = dialog; },
+        [this](QWidget* dialog) { keySettings_ = dialog; }, loginStart,
         desktopShortcuts_ != nullptr ? desktopShortcuts_->Note() : std::nullopt);
 }
 

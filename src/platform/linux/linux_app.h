@@ -89,6 +89,9 @@ class LinuxApp : public rinkabo::WindowServices {
     rinkabo::WindowOwner FocusOwner() const;
     void OnTrayActivated(QSystemTrayIcon::ActivationReason reason);
     void SaveSettings();
+    // Grabs the combinations' trigger keys with ConsumeKeys on (or lets them go); tells those
+    // another program holds.
+    void KeepCombinationsFromOthers();
     void OnSecondStart(const std::vector<std::u16string>& files);
     static void TellKeep(const std::u16string& message);
     void TellWhenTypingEnds(const QString& message);

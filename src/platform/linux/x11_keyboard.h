@@ -4,11 +4,15 @@
 #include <functional>
 #include <memory>
 
+#include <vector>
+
+#include "keyboard/consumed_keys.h"
 #include "keyboard/key_io.h"
 
 // The keyboard of the X display on the program's own connection. Key state arrives as
 // XInput 2 raw key events on the root window, which come whichever window has the focus and
-// cost nothing while no key moves; without XInput 2 the key map is polled every 10 ms. Keys
+// cost nothing while no key moves; without XInput 2 the key map is polled every 10 ms. A key
+// kept by one of the program's grabs (KeepFromOthers) is told from the grab's own events. Keys
 // are typed through XTest.
 class X11Keyboard : public rinkabo::KeyInjector {
   public:
@@ -41,6 +45,12 @@ class X11Keyboard : public rinkabo::KeyInjector {
     // Whether the program's own injected keys come back marked as synthetic (raw events);
     // while polling they never come back to be matched, so none should be expected.
     bool ReportsInjectedKeys() const;
+
+    // Keeps the trigger keys of `combinations` from the other programs (passive grabs on the
+    // root window), in place of the ones kept before; an empty list keeps none. Returns those
+    // another program keeps for itself already.
+    std::vector<rinkabo::ConsumedCombination> KeepFromOthers(
+        const std::vector<rinkabo::ConsumedCombination>& combinations);
 
     // The window that has the keyboard focus; 0 when there is none to tell (no display, or
     // the focus following the pointer).

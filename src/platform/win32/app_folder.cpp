@@ -4,7 +4,7 @@
 
 #include "wide_text.h"
 
-std::u16string AppFolder() {
+std::u16string AppPath() {
     // Long paths can exceed MAX_PATH; grow until the whole name fits.
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
@@ -18,6 +18,11 @@ std::u16string AppFolder() {
         if (path.size() >= 32768) return {};
         path.resize(path.size() * 2);
     }
+    return Utf16(path);
+}
+
+std::u16string AppFolder() {
+    std::wstring path = Wide(AppPath());
     const std::size_t slash = path.find_last_of(L"\\/");
     if (slash == std::wstring::npos) return {};
     path.resize(slash);

@@ -28,6 +28,8 @@ constexpr int kEscapeBoxId = 2033;
 constexpr int kTypeTextBoxId = 2034;
 constexpr int kKeepOutOfHistoryBoxId = 2035;
 constexpr int kKeepListBoxId = 2036;
+constexpr int kConsumeKeysBoxId = 2037;
+constexpr int kLoginStartBoxId = 2038;
 constexpr int kOkButtonId = 2040;
 constexpr int kCancelButtonId = 2041;
 constexpr int kFirstLabelId = 2050;  // Label1(i)
@@ -43,6 +45,7 @@ struct ControlClass {
 struct DialogContext {
     rinkabo::Settings& settings;
     const std::function<void()>& saveSettings;
+    rinkabo::LoginStart& loginStart;
     HINSTANCE instance;
     HFONT font;
     int dpi;
@@ -80,6 +83,10 @@ ControlClass ClassOf(const rinkabo::KeySettingsControl& control) {
             return {L"BUTTON", kCheckBox, 0, kKeepOutOfHistoryBoxId};
         case Kind::KeepListBox:
             return {L"BUTTON", kCheckBox, 0, kKeepListBoxId};
+        case Kind::ConsumeKeysBox:
+            return {L"BUTTON", kCheckBox, 0, kConsumeKeysBoxId};
+        case Kind::LoginStartBox:
+            return {L"BUTTON", kCheckBox, 0, kLoginStartBoxId};
         case Kind::Button:
             return {L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0,
                     control.index == 0 ? kOkButtonId : kCancelButtonId};
@@ -147,6 +154,8 @@ void FillControls(HWND dialog, const KeySettingsForm& form) {
     SetCheck(dialog, kTypeTextBoxId, form.chkTypeText);
     SetCheck(dialog, kKeepOutOfHistoryBoxId, form.chkKeepOutOfHistory);
     SetCheck(dialog, kKeepListBoxId, form.chkKeepList);
+    SetCheck(dialog, kConsumeKeysBoxId, form.chkConsumeKeys);
+    SetCheck(dialog, kLoginStartBoxId, form.chkLoginStart);
 }
 
 KeySettingsForm ReadControls(HWND dialog) {
@@ -166,6 +175,8 @@ KeySettingsForm ReadControls(HWND dialog) {
     form.chkTypeText = CheckValue(dialog, kTypeTextBoxId);
     form.chkKeepOutOfHistory = CheckValue(dialog, kKeepOutOfHistoryBoxId);
     form.chkKeepList = CheckValue(dialog, kKeepListBoxId);
+    form.chkConsumeKeys = CheckValue(dialog, kConsumeKeysBoxId);
+    form.chkLoginStart = CheckValue(dialog, kLoginStartBoxId);
     return form;
 }
 
@@ -267,8 +278,14 @@ DialogContext& ContextOf(HWND dialog) {
 // before or after the whole change.
 void Accept(HWND dialog) {
     DialogContext& context = ContextOf(dialog);
-    rinkabo::StoreKeySettingsForm(ReadControls(dialog), context.settings);
+    const KeySettingsForm form = ReadControls(dialog);
+    rinkabo::StoreKeySettingsForm(form, context.settings);
     context.saveSettings();
+    if (!context.loginStart.Apply(form.chkLoginStart != 0)) {
+        MessageBoxW(dialog,
+                    Wide(rinkabo::LoginStartNotChangedMessage(context.loginStart.Where())).c_str(),
+                    L"Rinkabo", MB_OK | MB_ICONWARNING);
+    }
     EndDialog(dialog, kOkButtonId);
 }
 
@@ -278,7 +295,9 @@ INT_PTR CALLBACK KeySettingsDialogProc(HWND dialog, UINT message, WPARAM wParam,
             SetWindowLongPtrW(dialog, DWLP_USER, lParam);
             const DialogContext& context = ContextOf(dialog);
             const SIZE client = CreateControls(dialog, context);
-            FillControls(dialog, rinkabo::FillKeySettingsForm(context.settings));
+            KeySettingsForm shown = rinkabo::FillKeySettingsForm(context.settings);
+            shown.chkLoginStart = context.loginStart.IsOn() ? 1 : 0;
+            FillControls(dialog, shown);
             PlaceDialog(dialog, client);
             SetFocus(GetDlgItem(dialog, kFirstModifierBoxId));
             return FALSE;  // the focus is set
@@ -327,8 +346,10 @@ std::vector<WORD> DialogTemplate() {
 }  // namespace
 
 void ShowKeySettingsDialog(HINSTANCE instance, HWND owner, rinkabo::Settings& settings,
-                           const std::function<void()>& saveSettings) {
-    DialogContext context{settings, saveSettings, instance, CreateUiFont(), ScreenDpi()};
+                           const std::function<void()>& saveSettings,
+                           rinkabo::LoginStart& loginStart) {
+    DialogContext context{settings, saveSettings,   loginStart,
+                          instance, CreateUiFont(), ScreenDpi()};
     const std::vector<WORD> dialogTemplate = DialogTemplate();
     DialogBoxIndirectParamW(instance, reinterpret_cast<LPCDLGTEMPLATEW>(dialogTemplate.data()),
                             owner, KeySettingsDialogProc, reinterpret_cast<LPARAM>(&context));

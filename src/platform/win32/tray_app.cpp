@@ -6,6 +6,7 @@
 #include "settings/settings_file.h"
 #include "wide_text.h"
 #include "win32_list_file.h"
+#include "win32_run_record.h"
 
 namespace {
 constexpr UINT_PTR kTipTimerId = 1;
@@ -118,14 +119,19 @@ void TrayApp::ShowKeySettings() {
     // Modal: the program's other windows take no input until the dialog closes. The editor
     // may also be under its clear question, which keeps it disabled until answered.
     editor_.BeginModal();
-    ShowKeySettingsDialog(instance_, window_, settings_, [this] {
-        // A typing in progress ends here, between two pieces, with no key of it down.
-        typer_.Stop();
-        modifierWatch_.Stop();
-        poller_.SettingsChanged();
-        SaveSettings();
-        keeper_.SettingsChanged();
-    });
+    Win32RunRecord runRecord;
+    rinkabo::LoginStart loginStart(runRecord, rinkabo::kRunValueFormat, AppPath());
+    ShowKeySettingsDialog(
+        instance_, window_, settings_,
+        [this] {
+            // A typing in progress ends here, between two pieces, with no key of it down.
+            typer_.Stop();
+            modifierWatch_.Stop();
+            poller_.SettingsChanged();
+            SaveSettings();
+            keeper_.SettingsChanged();
+        },
+        loginStart);
     editor_.EndModal();
     keySettingsOpen_ = false;
 }

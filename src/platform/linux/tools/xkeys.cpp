@@ -8,6 +8,8 @@
 // --lock-group N makes layout group N (0-based) the active one; --keysyms KEYCODE prints the
 // names of the keysyms a key carries in every group and level, one line; --fill-empty-keys
 // gives every key without a symbol VoidSymbol, leaving a keyboard with no spare key.
+// --grab NAME MODS grabs the key of keysym NAME with the X modifier bits MODS on the root window,
+// as another program's global shortcut would, prints "grabbed" and holds it until killed.
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -55,6 +57,18 @@ int main(int argc, char* argv[]) {
         const bool owned = XGetSelectionOwner(display, tray) != None;
         XCloseDisplay(display);
         return owned ? 0 : 1;
+    }
+    if (argc == 4 && std::string(argv[1]) == "--grab") {
+        const KeyCode keycode = XKeysymToKeycode(display, XStringToKeysym(argv[2]));
+        XGrabKey(display, keycode, static_cast<unsigned>(std::atoi(argv[3])),
+                 XDefaultRootWindow(display), False, GrabModeAsync, GrabModeAsync);
+        XSync(display, False);
+        std::printf("grabbed\n");
+        std::fflush(stdout);
+        for (;;) {
+            XEvent event;
+            XNextEvent(display, &event);
+        }
     }
     if (argc == 3 && std::string(argv[1]) == "--lock-group") {
         const bool locked =
