@@ -111,15 +111,15 @@ TEST(WaylandNotice, RemoteControlSaysTheQuestionComesOnceAndWhatIsPasted) {
         std::vector<std::u16string> unsaid;
     } kRows[] = {
         {"GNOME without XWayland: keys and clipboard through the portal",
-         {false, false, false, program, true, true},
+         {false, false, false, false, program, true, true},
          {keysByPortal, askedOnce, pastedInstead, clipboardByPortal},
          {keysMissing, clipboardThroughX11}},
         {"GNOME with XWayland: the X11 clipboard, keys through the portal",
-         {false, true, false, program, true, false},
+         {false, true, false, false, program, true, false},
          {keysByPortal, askedOnce, pastedInstead, clipboardThroughX11},
          {keysMissing, clipboardByPortal}},
-        {"KDE: data-control, keys through the portal",
-         {true, true, false, program, true, false},
+        {"KDE: data-control, keys through the portal, the desktop's shortcuts",
+         {true, true, false, true, program, true, false},
          {keysByPortal, u"クリップボード: 使えます"},
          {keysMissing, clipboardByPortal, clipboardThroughX11}},
     };
