@@ -125,12 +125,15 @@ void RequireEditorRow(HWND editor, int dpi, const std::string& when) {
 }
 
 // What a control draws beside its caption inside its client area, at `dpi`: a check box's box
-// and the gap after it, a push button's edges; a label draws nothing else.
+// and the gap after it (scaled), a push button's 2-pixel edge on either side (which Wine draws
+// the same at every DPI); a label draws nothing else.
 int DecorationWidth(HWND control, int dpi) {
     if (ClassOf(control) != L"Button") return 0;
     const LONG type = GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK;
-    const bool check_box = type == BS_CHECKBOX || type == BS_AUTOCHECKBOX;
-    return static_cast<int>(std::lround((check_box ? 13 + 3 : 2 + 2) * dpi / kDesignDpi));
+    if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX) {
+        return static_cast<int>(std::lround((13 + 3) * dpi / kDesignDpi));
+    }
+    return 2 + 2;
 }
 
 // Every child with a caption shows it whole: its text extent in its own font, with what the

@@ -23,7 +23,7 @@ int CaptionMeter::Edge() const {
 }
 
 int CaptionMeter::ButtonWidth(const std::u16string& caption) const {
-    return TextWidth(caption) + 4 * Edge();
+    return TextWidth(caption) + 2 * Edge();
 }
 
 int CaptionMeter::CheckBoxWidth(const std::u16string& caption) const {

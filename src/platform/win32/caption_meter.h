@@ -14,7 +14,7 @@ class CaptionMeter {
     CaptionMeter& operator=(const CaptionMeter&) = delete;
 
     int TextWidth(const std::u16string& text) const;
-    // A push button's caption with the edges the button draws around it.
+    // A push button's caption between the edges the button draws on either side of it.
     int ButtonWidth(const std::u16string& caption) const;
     // A check box's caption after its box and the gap before the text.
     int CheckBoxWidth(const std::u16string& caption) const;
