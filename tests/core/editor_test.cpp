@@ -57,6 +57,52 @@ TEST(ScaledEditorLayout, IsTheDesignAtNinetySixDpiAndGrowsInProportion) {
     EXPECT_EQ(ScaleToDpi(-15, 144), -23);
 }
 
+TEST(FitEditorButtons, CaptionsThatFitMoveNothing) {
+    for (int dpi : {96, 120, 144, 192}) {
+        EditorLayout layout = ScaledEditorLayout(dpi);
+        const EditorLayout scaled = layout;
+        // Needs up to exactly each button's width.
+        const EditorButtonNeeds needs{layout.step[0].width, 0, layout.step[2].width - 1,
+                                      layout.clear.width, layout.import.width};
+        EXPECT_EQ(FitEditorButtons(layout, needs), 0) << dpi;
+        EXPECT_EQ(layout.step, scaled.step) << dpi;
+        EXPECT_EQ(layout.clear, scaled.clear) << dpi;
+        EXPECT_EQ(layout.import, scaled.import) << dpi;
+        EXPECT_EQ(layout.list, scaled.list) << dpi;
+        EXPECT_EQ(layout.text, scaled.text) << dpi;
+    }
+}
+
+TEST(FitEditorButtons, AWideCaptionPushesTheRowTheListAndTheTextBoxAside) {
+    // "クリア" measured 53 pixels wide with the button's edges in a 51-pixel button at 120 DPI.
+    EditorLayout layout = ScaledEditorLayout(120);
+    const EditorLayout scaled = layout;
+    EXPECT_EQ(FitEditorButtons(layout, {0, 0, 0, 57, 0}), 6);
+    EXPECT_EQ(layout.clear, (ControlRect{190, 230, 57, 31}));
+    EXPECT_EQ(layout.import.left, scaled.import.left + 6);  // still touching "クリア"
+    EXPECT_EQ(layout.import.width, scaled.import.width);
+    EXPECT_EQ(layout.step, scaled.step);  // left of it
+    EXPECT_EQ(layout.list.width, scaled.list.width + 6);
+    EXPECT_EQ(layout.text.left, scaled.text.left + 6);
+    EXPECT_EQ(layout.text.left, layout.list.left + layout.list.width - 1);  // overlapping borders
+    // The text box then takes the client area right of the wider list.
+    ResizeEditor(layout, 700, 400, false);
+    EXPECT_EQ(layout.text.left + layout.text.width, 700 - 1);
+}
+
+TEST(FitEditorButtons, GrowthsAddUpAlongTheRowAndOnlyPastTheListWidenIt) {
+    EditorLayout layout;  // 96 DPI
+    // "↑" 5 pixels wider, "再" 3: everything right of them moves; the gap before "クリア"
+    // is not used up, so the row reaches 8 pixels past the list.
+    EXPECT_EQ(FitEditorButtons(layout, {38, 36, 0, 0, 0}), 8);
+    EXPECT_EQ(layout.step[0], (ControlRect{0, 184, 38, 25}));
+    EXPECT_EQ(layout.step[1], (ControlRect{37, 184, 36, 25}));
+    EXPECT_EQ(layout.step[2], (ControlRect{72, 184, 33, 25}));
+    EXPECT_EQ(layout.clear.left, 160);
+    EXPECT_EQ(layout.import.left, 200);
+    EXPECT_EQ(layout.list.width, 249);
+}
+
 TEST(ResizeEditor, MinimizedMovesNothing) {
     EditorLayout layout;
     ResizeEditor(layout, 600, 400, false);

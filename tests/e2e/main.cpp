@@ -6,11 +6,14 @@
 //   --failure-shot <file.bmp>                       screen at the moment of the last failure
 //   --western-code-page                             only the scenarios that need a non-Japanese
 //                                                   code page (otherwise those are left out)
+//   --screen-dpi <n>                                the prefix's screen has n DPI; other than
+//                                                   96, only the "dpi_" scenarios run
 //   --allow-none                                    no selected scenario is not a failure
 #include <windows.h>
 // After windows.h, which it needs.
 #include <shellapi.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -28,6 +31,7 @@ namespace {
 struct Options {
     bool demo = false;
     bool western_code_page = false;
+    int screen_dpi = 96;  // the DPI run_e2e.sh gave the prefix
     bool allow_none = false;
     std::wstring failure_shot;
     std::wstring rinkabo_exe;
@@ -44,6 +48,8 @@ Options ParseCommandLine() {
             options.demo = true;
         } else if (argument == L"--western-code-page") {
             options.western_code_page = true;
+        } else if (argument == L"--screen-dpi" && i + 1 < count) {
+            options.screen_dpi = _wtoi(arguments[++i]);
         } else if (argument == L"--allow-none") {
             options.allow_none = true;
         } else if (argument == L"--failure-shot" && i + 1 < count) {
@@ -74,6 +80,9 @@ bool Selected(const Options& options, const Scenario& scenario) {
     const bool western =
         strncmp(scenario.name, kWesternCodePagePrefix, strlen(kWesternCodePagePrefix)) == 0;
     if (western != options.western_code_page) return false;
+    // At another DPI than the default, only the scenarios that are about the DPI.
+    const bool about_dpi = strncmp(scenario.name, kDpiPrefix, strlen(kDpiPrefix)) == 0;
+    if (options.screen_dpi != 96 && !about_dpi) return false;
     if (options.filters.empty()) return true;
     const std::wstring name(scenario.name, scenario.name + strlen(scenario.name));
     for (const std::wstring& filter : options.filters) {
@@ -100,8 +109,8 @@ int RunScenarios(const Options& options) {
     for (const Scenario& scenario : AllScenarios()) {
         if (!Selected(options, scenario)) continue;
         const ScenarioContext context{
-            options.rinkabo_exe,
-            std::wstring(scenario.name, scenario.name + strlen(scenario.name))};
+            options.rinkabo_exe, std::wstring(scenario.name, scenario.name + strlen(scenario.name)),
+            options.screen_dpi};
         ParkPointer();
         const ULONGLONG started = GetTickCount64();
         const std::string failure = Run(scenario, context);
@@ -136,6 +145,8 @@ int wmain(int, wchar_t**) {
         return 2;
     }
     if (options.demo) return e2e::RunDemo(options.rinkabo_exe);
+    // Window places and sizes in the screen's own pixels, at any DPI.
+    SetProcessDPIAware();
     e2e::failure_shot_path = options.failure_shot;
     e2e::SetFailureHook(e2e::SaveFailureShot);
     return e2e::RunScenarios(options);

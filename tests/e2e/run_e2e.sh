@@ -75,6 +75,18 @@ run_driver japanese
 # the locale that the first Wine program of its process tree started in, so the driver itself
 # starts in that locale.
 LANG=C.UTF-8 LC_ALL=C.UTF-8 run_driver western --western-code-page
+# The "dpi_" scenarios again at the other usual scales (125 %, 150 %, 200 %), in the same
+# prefix; run when no name-part is given or one names them.
+if [ ${#filters[@]} -eq 0 ] || [[ " ${filters[*]}" == *dpi* ]]; then
+    for dpi in 120 144 192; do
+        if set_screen_dpi "$dpi" "$work"; then
+            run_driver "dpi$dpi" --screen-dpi "$dpi"
+        else
+            echo "run_e2e: cannot give the prefix $dpi DPI" >&2
+            status=1
+        fi
+    done
+fi
 echo "run_e2e: scenarios took $(seconds_since "$prepared") s" >&2
 echo "run_e2e: $total_passed passed, $total_failed failed in all"
 if [ "$total_passed" -eq 0 ] && [ "$status" -eq 0 ]; then

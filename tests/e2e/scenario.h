@@ -10,6 +10,7 @@ namespace e2e {
 struct ScenarioContext {
     std::wstring rinkabo_exe;  // the exe under test, copied by each scenario into its own folder
     std::wstring name;         // the scenario's name, also the name of its folder
+    int screen_dpi = 96;       // the DPI of the prefix's screen (LogPixels)
 };
 
 using ScenarioFunction = void (*)(const ScenarioContext&);
@@ -17,6 +18,9 @@ using ScenarioFunction = void (*)(const ScenarioContext&);
 // Scenarios whose names begin with this need a non-Japanese ANSI code page: the driver runs them
 // only with --western-code-page, which run_e2e.sh gives in a second run under LANG=C.UTF-8.
 inline constexpr char kWesternCodePagePrefix[] = "western_code_page_";
+// Scenarios whose names begin with this also run at the other DPIs of run_e2e.sh (with
+// --screen-dpi); the rest run only at 96.
+inline constexpr char kDpiPrefix[] = "dpi_";
 
 struct Scenario {
     const char* name;
@@ -132,6 +136,12 @@ void KeepListUntickDeletesTheListAndLeftovers(const ScenarioContext& context);
 void EditorLayoutFollowsUserResize(const ScenarioContext& context);
 void EditorButtonsDrawnAfterResize(const ScenarioContext& context);
 void SettingsPasteMethodsFitTheirList(const ScenarioContext& context);
+
+// scenarios_dpi.cpp
+void DpiDialogScaledWithCaptionsWhole(const ScenarioContext& context);
+void DpiEditorScaledWithCaptionsWhole(const ScenarioContext& context);
+void DpiChangedMessageRescalesTheDialog(const ScenarioContext& context);
+void DpiChangedMessageRescalesTheEditor(const ScenarioContext& context);
 
 // scenarios_step_nesting.cpp
 void StepNestingKeyPressDuringAButtonStepStepsAfterIt(const ScenarioContext& context);

@@ -72,6 +72,23 @@ EOF
     fi
 }
 
+# Gives the prefix's screen $1 DPI (96 is 100 %). Wine 8 reads LogPixels under
+# HKCU\Control Panel\Desktop when the prefix's processes start (GetDpiForSystem and
+# GetDeviceCaps(LOGPIXELSY) then both give it), so every process of the prefix is ended.
+# $2: a scratch folder.
+set_screen_dpi() {
+    local dpi=$1 scratch=$2
+    printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n"LogPixels"=dword:%08x\n' \
+        "$dpi" >"$scratch/dpi.reg"
+    wine regedit /S "$scratch/dpi.reg" >"$scratch/regedit.log" 2>&1 || {
+        cat "$scratch/regedit.log" >&2
+        return 1
+    }
+    wineserver -k >/dev/null 2>&1
+    wineserver -w
+    wineserver -p
+}
+
 # Keeps the prefix's wineserver running between programs: each later start costs ~0.1 s.
 keep_wineserver() {
     wineserver -p

@@ -1,5 +1,8 @@
 #include "editor/editor_layout.h"
 
+#include <algorithm>
+#include <cstddef>
+
 namespace rinkabo {
 
 namespace {
@@ -24,6 +27,33 @@ EditorLayout ScaledEditorLayout(int dpi) {
     layout.import = Scaled(layout.import, dpi);
     layout.clear = Scaled(layout.clear, dpi);
     return layout;
+}
+
+int FitEditorButtons(EditorLayout& layout, const EditorButtonNeeds& needed) {
+    const std::array<ControlRect*, 5> buttons{&layout.step[0], &layout.step[1], &layout.step[2],
+                                              &layout.clear, &layout.import};
+    std::array<int, 5> grow{};
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        grow[i] = std::max(0, needed[i] - buttons[i]->width);
+    }
+    // The buttons touch (or overlap by their border), so each moves by the growth of every button
+    // left of it.
+    std::array<int, 5> shift{};
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        for (std::size_t j = 0; j < buttons.size(); ++j) {
+            if (buttons[j]->left < buttons[i]->left) shift[i] += grow[j];
+        }
+    }
+    int rowRight = 0;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        buttons[i]->left += shift[i];
+        buttons[i]->width += grow[i];
+        rowRight = std::max(rowRight, buttons[i]->left + buttons[i]->width);
+    }
+    const int grown = std::max(0, rowRight - (layout.list.left + layout.list.width));
+    layout.list.width += grown;
+    layout.text.left += grown;
+    return grown;
 }
 
 void ResizeEditor(EditorLayout& layout, int width, int height, bool minimized) {

@@ -33,6 +33,16 @@ inline constexpr int kEditorTextLimit = 30000;
 // The design layout at `dpi`; identical to EditorLayout{} at 96.
 EditorLayout ScaledEditorLayout(int dpi);
 
+// The widths the editor's buttons need to show their captions whole in the font in use, as the
+// platform measures them, in the order back, again, forward, clear, import (0: no need).
+using EditorButtonNeeds = std::array<int, 5>;
+
+// Widens every button of `layout` narrower than its need to it; the buttons right of a widened
+// one move along, and where the row comes to reach past the list's right edge, the list widens
+// with it and the text box moves aside. Returns how much wider the layout grew (0 when every
+// caption fits, and then nothing moved).
+int FitEditorButtons(EditorLayout& layout, const EditorButtonNeeds& needed);
+
 // Lays the controls out for a client area of width x height: the button row on the bottom
 // edge, the list above it, the text box filling the rest. A negative width or height is
 // refused and keeps the old value; nothing moves while minimized.

@@ -2,8 +2,10 @@
 
 #include <shellapi.h>
 
+#include "caption_meter.h"
 #include "ui_font.h"
 #include "wide_text.h"
+#include "window_dpi.h"
 #include "window_text.h"
 
 namespace {
@@ -16,6 +18,14 @@ HMENU ControlId(int id) {
 
 void Place(HWND control, const rinkabo::ControlRect& r) {
     MoveWindow(control, r.left, r.top, r.width, r.height, TRUE);
+}
+
+// The window's outer size for the design client area at `dpi`.
+SIZE DesignWindowSize(int dpi) {
+    RECT bounds{0, 0, rinkabo::ScaleToDpi(rinkabo::kEditorDesignWidth, dpi),
+                rinkabo::ScaleToDpi(rinkabo::kEditorDesignHeight, dpi)};
+    AdjustWindowRectForDpi(bounds, kWindowStyle, WS_EX_APPWINDOW, dpi);
+    return {bounds.right - bounds.left, bounds.bottom - bounds.top};
 }
 
 }  // namespace
@@ -47,17 +57,17 @@ bool EditorForm::Create(HINSTANCE instance, HICON icon, rinkabo::EntryList& list
     windowClass.lpszClassName = kClassName;
     RegisterClassExW(&windowClass);
 
-    // Positions are design pixels at 96 DPI, scaled like the system font.
-    const int dpi = ScreenDpi();
-    layout_ = rinkabo::ScaledEditorLayout(dpi);
-    RECT bounds{0, 0, rinkabo::ScaleToDpi(rinkabo::kEditorDesignWidth, dpi),
-                rinkabo::ScaleToDpi(rinkabo::kEditorDesignHeight, dpi)};
-    AdjustWindowRectEx(&bounds, kWindowStyle, FALSE, WS_EX_APPWINDOW);
-    window_ =
-        CreateWindowExW(WS_EX_APPWINDOW, kClassName, Wide(rinkabo::kEditorCaption).c_str(),
-                        kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT, bounds.right - bounds.left,
-                        bounds.bottom - bounds.top, nullptr, nullptr, instance, this);
+    // Positions are design pixels at 96 DPI, scaled to the DPI of the window's monitor. Until
+    // the window exists, that of the system is the best guess.
+    const int systemDpi = SystemDpi();
+    const SIZE guess = DesignWindowSize(systemDpi);
+    window_ = CreateWindowExW(WS_EX_APPWINDOW, kClassName, Wide(rinkabo::kEditorCaption).c_str(),
+                              kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT, guess.cx, guess.cy,
+                              nullptr, nullptr, instance, this);
     if (window_ == nullptr) return false;
+    // At the DPI of the monitor it opened on, with room for captions wider than the design.
+    SetClientSize(window_, SIZE{rinkabo::ScaleToDpi(rinkabo::kEditorDesignWidth, dpi_) + widened_,
+                                rinkabo::ScaleToDpi(rinkabo::kEditorDesignHeight, dpi_)});
     DragAcceptFiles(window_, TRUE);
     display.Attach(list_);
     display.SetClickHandler([this] { logic_->OnListClick(); });
@@ -127,7 +137,11 @@ int EditorForm::AskYesNo(const std::u16string& question) {
 LRESULT EditorForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_CREATE:
+            LayOut(WindowDpi(window_));
             CreateControls();
+            return 0;
+        case WM_DPICHANGED:
+            OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
             return 0;
         case WM_SIZE:
             rinkabo::ResizeEditor(layout_, LOWORD(lParam), HIWORD(lParam),
@@ -194,8 +208,37 @@ void EditorForm::CreateControls() {
     import_ = child(L"BUTTON", rinkabo::kImportCaption, BS_PUSHBUTTON, 0, layout_.import, kImport);
     clear_ = child(L"BUTTON", rinkabo::kClearCaption, BS_PUSHBUTTON, 0, layout_.clear, kClear);
 
-    font_ = CreateUiFont();
     ApplyFontToChildren(window_, font_);
+}
+
+void EditorForm::LayOut(int dpi) {
+    dpi_ = dpi;
+    HFONT old = font_;
+    font_ = CreateUiFont(dpi);
+    layout_ = rinkabo::ScaledEditorLayout(dpi);
+    const CaptionMeter meter(font_, dpi);
+    const rinkabo::EditorButtonNeeds needs{meter.ButtonWidth(rinkabo::kStepButtonCaptions[0]),
+                                           meter.ButtonWidth(rinkabo::kStepButtonCaptions[1]),
+                                           meter.ButtonWidth(rinkabo::kStepButtonCaptions[2]),
+                                           meter.ButtonWidth(rinkabo::kClearCaption),
+                                           meter.ButtonWidth(rinkabo::kImportCaption)};
+    widened_ = rinkabo::FitEditorButtons(layout_, needs);
+    // Controls made already take the new font here; CreateControls gives it to new ones.
+    if (window_ != nullptr) ApplyFontToChildren(window_, font_, true);
+    if (old != nullptr) DeleteObject(old);
+}
+
+// The window moved to a monitor of another scale, or the scale changed: the layout and the
+// font at the new DPI, in the rectangle the system suggests (the same place on the screen).
+void EditorForm::OnDpiChanged(int dpi, const RECT& suggested) {
+    LayOut(dpi);
+    SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    // Also when the size stayed and no WM_SIZE came.
+    RECT client{};
+    GetClientRect(window_, &client);
+    rinkabo::ResizeEditor(layout_, client.right, client.bottom, IsIconic(window_) != FALSE);
+    ApplyLayout();
 }
 
 void EditorForm::OnCommand(int id, int notification) {

@@ -67,6 +67,9 @@ class EditorForm : public rinkabo::EditorWindow, private rinkabo::ModalOwner {
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void CreateControls();
     void OnCommand(int id, int notification);
+    // The font and the layout at `dpi`, the buttons widened to their captions in that font.
+    void LayOut(int dpi);
+    void OnDpiChanged(int dpi, const RECT& suggested);
     void ApplyLayout();
     // Like a dialog, the window keeps the control that had the focus when it was deactivated
     // and gives the focus back to it when it is activated again.
@@ -86,6 +89,8 @@ class EditorForm : public rinkabo::EditorWindow, private rinkabo::ModalOwner {
     HWND clear_ = nullptr;
     HWND lastFocus_ = nullptr;
     HFONT font_ = nullptr;
+    int dpi_ = rinkabo::kDesignDpi;
+    int widened_ = 0;  // how much wider than the design the buttons' captions made the layout
     Win32ListDisplay* display_ = nullptr;
     std::unique_ptr<rinkabo::EditorLogic> logic_;
     Win32FileSource fileSource_;

@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "caption_meter.h"
 #include "settings/key_settings_form.h"
 #include "settings/key_settings_layout.h"
 #include "ui_font.h"
 #include "wide_text.h"
+#include "window_dpi.h"
 #include "window_text.h"
 
 namespace {
@@ -47,7 +49,7 @@ struct DialogContext {
     const std::function<void()>& saveSettings;
     rinkabo::LoginStart& loginStart;
     HINSTANCE instance;
-    HFONT font;
+    HFONT font;  // at dpi, the dialog's own
     int dpi;
 };
 
@@ -180,63 +182,52 @@ KeySettingsForm ReadControls(HWND dialog) {
     return form;
 }
 
-// What the dialog measures its captions with: a screen DC with the dialog's font selected.
-class CaptionMeter {
-  public:
-    explicit CaptionMeter(HFONT font) : dc_(GetDC(nullptr)), oldFont_(SelectObject(dc_, font)) {}
-    ~CaptionMeter() {
-        SelectObject(dc_, oldFont_);
-        ReleaseDC(nullptr, dc_);
-    }
-    CaptionMeter(const CaptionMeter&) = delete;
-    CaptionMeter& operator=(const CaptionMeter&) = delete;
-
-    int TextWidth(const std::u16string& text) const {
-        const std::wstring wide = Wide(text);
-        SIZE size{};
-        GetTextExtentPoint32W(dc_, wide.c_str(), static_cast<int>(wide.size()), &size);
-        return size.cx;
-    }
-
-    // The width a control needs to show its caption, or the paste list its items, whole: the
-    // text and what the control draws beside it.
-    int NeededWidth(const rinkabo::KeySettingsControl& control) const {
-        using Shape = rinkabo::CaptionShape;
-        const int edge = GetSystemMetrics(SM_CXEDGE);
-        switch (rinkabo::CaptionShapeOf(control.kind)) {
-            case Shape::Text:
-                return TextWidth(control.caption);
-            case Shape::PasteMethods: {
-                // The items are drawn a pixel or two in from the sunken frame.
-                int widest = 0;
-                for (const char16_t* method : rinkabo::kPasteMethods) {
-                    widest = std::max(widest, TextWidth(method));
-                }
-                return widest + 4 * edge;
+// The width a control needs to show its caption, or the paste list its items, whole: the text
+// and what the control draws beside it.
+int NeededWidth(const CaptionMeter& meter, const rinkabo::KeySettingsControl& control) {
+    using Shape = rinkabo::CaptionShape;
+    switch (rinkabo::CaptionShapeOf(control.kind)) {
+        case Shape::Text:
+            return meter.TextWidth(control.caption);
+        case Shape::PasteMethods: {
+            // The items are drawn a pixel or two in from the sunken frame.
+            int widest = 0;
+            for (const char16_t* method : rinkabo::kPasteMethods) {
+                widest = std::max(widest, meter.TextWidth(method));
             }
-            case Shape::Button:
-                return TextWidth(control.caption) + 4 * edge;
-            case Shape::Nothing:
-                return 0;
-            case Shape::CheckBox:  // the box, a gap, the caption
-                return GetSystemMetrics(SM_CXMENUCHECK) + 2 * edge + TextWidth(control.caption);
+            return widest + 4 * meter.Edge();
         }
-        return 0;
+        case Shape::Button:
+            return meter.ButtonWidth(control.caption);
+        case Shape::Nothing:
+            return 0;
+        case Shape::CheckBox:
+            return meter.CheckBoxWidth(control.caption);
     }
+    return 0;
+}
 
-  private:
-    HDC dc_;
-    HGDIOBJ oldFont_;
-};
+// The dialog laid out at the context's DPI for its font.
+rinkabo::KeySettingsPlacement Placement(const DialogContext& context) {
+    const CaptionMeter meter(context.font, context.dpi);
+    return rinkabo::FittedKeySettingsLayout(context.dpi,
+                                            [&meter](const rinkabo::KeySettingsControl& control) {
+                                                return NeededWidth(meter, control);
+                                            });
+}
+
+// The window size of the dialog for a client area of `client` at `dpi`.
+SIZE FrameSize(HWND dialog, SIZE client, int dpi) {
+    RECT frame{0, 0, client.cx, client.cy};
+    AdjustWindowRectForDpi(frame, static_cast<DWORD>(GetWindowLongW(dialog, GWL_STYLE)),
+                           static_cast<DWORD>(GetWindowLongW(dialog, GWL_EXSTYLE)), dpi);
+    return {frame.right - frame.left, frame.bottom - frame.top};
+}
 
 // Created in tab order, which is also the Z order, and laid out for the font in use; returns the
 // client size that holds them.
 SIZE CreateControls(HWND dialog, const DialogContext& context) {
-    const CaptionMeter meter(context.font);
-    const rinkabo::KeySettingsPlacement placement = rinkabo::FittedKeySettingsLayout(
-        context.dpi, [&meter](const rinkabo::KeySettingsControl& control) {
-            return meter.NeededWidth(control);
-        });
+    const rinkabo::KeySettingsPlacement placement = Placement(context);
     for (const rinkabo::KeySettingsControl& control : placement.controls) {
         const ControlClass created = ClassOf(control);
         const rinkabo::ControlRect& r = control.rect;
@@ -252,12 +243,10 @@ SIZE CreateControls(HWND dialog, const DialogContext& context) {
 
 // Gives the dialog its client size and centres it on the work area of the monitor under the
 // pointer, where the tray menu that opens it was.
-void PlaceDialog(HWND dialog, SIZE client) {
-    RECT frame{0, 0, client.cx, client.cy};
-    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(dialog, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(GetWindowLongW(dialog, GWL_EXSTYLE)));
-    const int width = frame.right - frame.left;
-    const int height = frame.bottom - frame.top;
+void PlaceDialog(HWND dialog, SIZE client, int dpi) {
+    const SIZE frame = FrameSize(dialog, client, dpi);
+    const int width = frame.cx;
+    const int height = frame.cy;
 
     POINT pointer{};
     GetCursorPos(&pointer);
@@ -272,6 +261,27 @@ void PlaceDialog(HWND dialog, SIZE client) {
 
 DialogContext& ContextOf(HWND dialog) {
     return *reinterpret_cast<DialogContext*>(GetWindowLongPtrW(dialog, DWLP_USER));
+}
+
+// The dialog moved to a monitor of another scale, or the scale changed: a font at the new DPI
+// for every control, the layout at that DPI for that font, at the place the system suggests.
+// The size is the one the layout needs, which the suggested size only approximates.
+void OnDpiChanged(HWND dialog, int dpi, const RECT& suggested) {
+    DialogContext& context = ContextOf(dialog);
+    HFONT old = context.font;
+    context.dpi = dpi;
+    context.font = CreateUiFont(dpi);
+    ApplyFontToChildren(dialog, context.font, true);
+    DeleteObject(old);
+    const rinkabo::KeySettingsPlacement placement = Placement(context);
+    for (const rinkabo::KeySettingsControl& control : placement.controls) {
+        const rinkabo::ControlRect& r = control.rect;
+        MoveWindow(GetDlgItem(dialog, ClassOf(control).id), r.left, r.top, r.width, r.height, TRUE);
+    }
+    const SIZE frame = FrameSize(dialog, SIZE{placement.width, placement.height}, dpi);
+    SetWindowPos(dialog, nullptr, suggested.left, suggested.top, frame.cx, frame.cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SetClientSize(dialog, SIZE{placement.width, placement.height});
 }
 
 // Nothing here pumps messages, so a poll (delivered to this thread) sees the record either
@@ -293,12 +303,14 @@ INT_PTR CALLBACK KeySettingsDialogProc(HWND dialog, UINT message, WPARAM wParam,
     switch (message) {
         case WM_INITDIALOG: {
             SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-            const DialogContext& context = ContextOf(dialog);
+            DialogContext& context = ContextOf(dialog);
+            context.dpi = WindowDpi(dialog);
+            context.font = CreateUiFont(context.dpi);
             const SIZE client = CreateControls(dialog, context);
             KeySettingsForm shown = rinkabo::FillKeySettingsForm(context.settings);
             shown.chkLoginStart = context.loginStart.IsOn() ? 1 : 0;
             FillControls(dialog, shown);
-            PlaceDialog(dialog, client);
+            PlaceDialog(dialog, client, context.dpi);
             SetFocus(GetDlgItem(dialog, kFirstModifierBoxId));
             return FALSE;  // the focus is set
         }
@@ -309,6 +321,9 @@ INT_PTR CALLBACK KeySettingsDialogProc(HWND dialog, UINT message, WPARAM wParam,
                 if (LOWORD(wParam) == kOkButtonId) Accept(dialog);
                 if (LOWORD(wParam) == kCancelButtonId) EndDialog(dialog, kCancelButtonId);
             }
+            return TRUE;
+        case WM_DPICHANGED:
+            OnDpiChanged(dialog, HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
             return TRUE;
         case WM_CLOSE:
             // Any close other than OK (Alt+F4, a close request from outside) discards.
@@ -348,10 +363,10 @@ std::vector<WORD> DialogTemplate() {
 void ShowKeySettingsDialog(HINSTANCE instance, HWND owner, rinkabo::Settings& settings,
                            const std::function<void()>& saveSettings,
                            rinkabo::LoginStart& loginStart) {
-    DialogContext context{settings, saveSettings,   loginStart,
-                          instance, CreateUiFont(), ScreenDpi()};
+    DialogContext context{settings, saveSettings, loginStart,
+                          instance, nullptr,      rinkabo::kDesignDpi};
     const std::vector<WORD> dialogTemplate = DialogTemplate();
     DialogBoxIndirectParamW(instance, reinterpret_cast<LPCDLGTEMPLATEW>(dialogTemplate.data()),
                             owner, KeySettingsDialogProc, reinterpret_cast<LPARAM>(&context));
-    DeleteObject(context.font);
+    if (context.font != nullptr) DeleteObject(context.font);
 }

@@ -7,6 +7,7 @@
 #include "wide_text.h"
 #include "win32_list_file.h"
 #include "win32_run_record.h"
+#include "window_dpi.h"
 
 namespace {
 constexpr UINT_PTR kTipTimerId = 1;
@@ -82,7 +83,8 @@ bool TrayApp::Startup() {
     // The list left at the last exit, before the icon and the keys can act on it.
     list_.SetChangeHandler([this](rinkabo::ListChange change) { keeper_.OnListChanged(change); });
     keeper_.Start(rinkabo::KeptListPath(SettingsFile()), editor_);
-    trayIcon_.Attach(window_, smallIcon_);
+    trayIcon_.Attach(window_, instance_, IDI_APP);
+    trayIcon_.LoadForDpi(WindowDpi(window_));
     trayIcon_.Add(rinkabo::EncodeTipField(list_.Text(0)));
     poller_.SetTyping([this](const rinkabo::KeySnapshot& held) { TypeCurrentEntry(held); });
     pollTimer_.StartPoller(window_, kPollMessage, 10, 10, 5);
@@ -339,13 +341,21 @@ LRESULT TrayApp::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_ENDSESSION:
             if (wParam) Exit();
             return 0;
+        case WM_DPICHANGED:
+            // The scale of the screen changed: the icon at the size the shell now shows.
+            if (!shuttingDown_) {
+                trayIcon_.LoadForDpi(HIWORD(wParam));
+                trayIcon_.Modify(rinkabo::EncodeTipField(tips_.LastTip()));
+            }
+            return 0;
         case WM_DESTROY:
             if (!shuttingDown_) Shutdown();
             PostQuitMessage(0);
             return 0;
         default:
             if (message == taskbarCreated_ && taskbarCreated_ != 0 && !shuttingDown_) {
-                // Explorer restarted and lost the icon.
+                // Explorer restarted and lost the icon; the scale may have changed meanwhile.
+                trayIcon_.LoadForDpi(WindowDpi(window_));
                 trayIcon_.Add(rinkabo::EncodeTipField(tips_.LastTip()));
                 return 0;
             }

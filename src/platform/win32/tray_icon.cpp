@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "window_dpi.h"
+
 namespace {
 
 // The first-version record: the 64-unit tip and nothing after it. The tip goes to the shell
@@ -22,6 +24,29 @@ NOTIFYICONDATAW Blank(HWND window) {
 }
 
 }  // namespace
+
+TrayIcon::~TrayIcon() {
+    if (icon_ != nullptr) DestroyIcon(icon_);
+}
+
+void TrayIcon::LoadForDpi(int dpi) {
+    const int width = SystemMetricForDpi(SM_CXSMICON, dpi);
+    const int height = SystemMetricForDpi(SM_CYSMICON, dpi);
+    HICON icon = nullptr;
+    // Scaled down from the next larger image in the file rather than up from a smaller one.
+    // Looked up at run time: the import library lacks it, the version 6 controls have it.
+    using LoadIconWithScaleDownFn = HRESULT(WINAPI*)(HINSTANCE, PCWSTR, int, int, HICON*);
+    static const auto scaleDown = reinterpret_cast<LoadIconWithScaleDownFn>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"comctl32.dll"), "LoadIconWithScaleDown")));
+    if (scaleDown == nullptr ||
+        FAILED(scaleDown(instance_, MAKEINTRESOURCEW(iconId_), width, height, &icon))) {
+        icon = static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(iconId_), IMAGE_ICON,
+                                             width, height, LR_DEFAULTCOLOR));
+    }
+    if (icon == nullptr) return;  // the one shown so far stays
+    if (icon_ != nullptr) DestroyIcon(icon_);
+    icon_ = icon;
+}
 
 NOTIFYICONDATAW TrayIcon::Record(const rinkabo::TipField& tip) const {
     NOTIFYICONDATAW record = Blank(window_);

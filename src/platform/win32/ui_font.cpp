@@ -1,28 +1,29 @@
 #include "ui_font.h"
 
-HFONT CreateUiFont() {
+#include "window_dpi.h"
+
+HFONT CreateUiFont(int dpi) {
     NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof metrics;
-    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
-        return CreateFontIndirectW(&metrics.lfMessageFont);
-    }
+    if (NonClientMetricsForDpi(metrics, dpi)) return CreateFontIndirectW(&metrics.lfMessageFont);
     return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
 namespace {
-BOOL CALLBACK SetChildFont(HWND child, LPARAM font) {
-    SendMessageW(child, WM_SETFONT, static_cast<WPARAM>(font), FALSE);
+
+struct FontChange {
+    HFONT font;
+    bool redraw;
+};
+
+BOOL CALLBACK SetChildFont(HWND child, LPARAM change) {
+    const auto* font = reinterpret_cast<const FontChange*>(change);
+    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font->font), font->redraw);
     return TRUE;
 }
+
 }  // namespace
 
-void ApplyFontToChildren(HWND parent, HFONT font) {
-    EnumChildWindows(parent, SetChildFont, reinterpret_cast<LPARAM>(font));
-}
-
-int ScreenDpi() {
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return dpi > 0 ? dpi : 96;
+void ApplyFontToChildren(HWND parent, HFONT font, bool redraw) {
+    FontChange change{font, redraw};
+    EnumChildWindows(parent, SetChildFont, reinterpret_cast<LPARAM>(&change));
 }
