@@ -16,8 +16,8 @@ bool IsGenericModifier(std::uint8_t code) {
 void KeyEventState::Seed(KeySampler& system) {
     for (int code = 0; code < kKeyCodeCount; ++code) {
         const auto key = static_cast<std::uint8_t>(code);
-        // Generic modifiers follow their sides.
-        held_[key] = !IsGenericModifier(key) && system.KeyState(key) < 0;
+        // A generic modifier's own entry is never read: it follows its sides.
+        held_[key] = system.KeyState(key) < 0;
     }
 }
 
