@@ -1,7 +1,9 @@
 #include "tray_app.h"
 
 #include "app_folder.h"
+#include "foreground_integrity.h"
 #include "key_settings_dialog.h"
+#include "keyboard/modifier_keys.h"
 #include "resources/resource.h"
 #include "settings/settings_file.h"
 #include "wide_text.h"
@@ -17,6 +19,8 @@ constexpr UINT kClipboardRetryMs = 10;
 constexpr ULONGLONG kPasteClipboardWaitMs = 200;
 // How long a second copy looks for the first one's window while that one is still starting.
 constexpr DWORD kHandOverTimeoutMs = 3000;
+// The program, for the foreground change's callback, which has no parameter to find it by.
+TrayApp* g_app = nullptr;
 }  // namespace
 
 int TrayApp::Run() {
@@ -84,8 +88,53 @@ bool TrayApp::Startup() {
     trayIcon_.Attach(window_, smallIcon_);
     trayIcon_.Add(rinkabo::EncodeTipField(list_.Text(0)));
     poller_.SetTyping([this](const rinkabo::KeySnapshot& held) { TypeCurrentEntry(held); });
-    pollTimer_.StartPoller(window_, kPollMessage, 10, 10, 5);
+    hooked_ = keyboardHook_.Start(window_, kKeyEventMessage);
+    if (hooked_) {
+        g_app = this;
+        // Called on this thread from its message loop, like any message.
+        foregroundHook_ = SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, nullptr,
+                                          OnForegroundChange, 0, 0, WINEVENT_OUTOFCONTEXT);
+    }
+    ChooseKeySource(GetForegroundWindow());
     return true;
+}
+
+void CALLBACK TrayApp::OnForegroundChange(HWINEVENTHOOK, DWORD, HWND window, LONG, LONG, DWORD,
+                                          DWORD) {
+    if (g_app != nullptr && !g_app->shuttingDown_) g_app->ChooseKeySource(window);
+}
+
+void TrayApp::ChooseKeySource(HWND foreground) {
+    const bool poll = !hooked_ || !HookSeesKeysOf(foreground);
+    const bool wasPolled = keysPolled_;
+    if (poll == wasPolled && (poll || sampler_.ReadsEvents())) return;
+    keysPolled_ = poll;
+    if (poll) {
+        sampler_.ReadFrom(nullptr);
+        pollTimer_.StartPoller(window_, kPollMessage, 10, 10, 5);
+        return;
+    }
+    if (wasPolled) pollTimer_.StopPoller();
+    // Keys that moved while the hook could not see them, and those held before the start.
+    SystemKeySampler system;
+    keyEvents_.Seed(system);
+    sampler_.ReadFrom(&keyEvents_);
+    // A combination already held fires now, once; the same keys as the last poll fire nothing.
+    Poll();
+}
+
+void TrayApp::OnKeyEvent(WPARAM packed) {
+    if (keyEvents_.OnKey(KeyboardHook::Unpack(packed)) && !keysPolled_) Poll();
+}
+
+void TrayApp::StopModifierWatch() {
+    if (!modifierWatch_.Watching()) return;
+    modifierWatch_.Stop();
+    for (std::uint8_t side :
+         {rinkabo::kVkLeftShift, rinkabo::kVkRightShift, rinkabo::kVkLeftControl,
+          rinkabo::kVkRightControl, rinkabo::kVkLeftMenu, rinkabo::kVkRightMenu}) {
+        keyEvents_.OnKey({side, modifierWatch_.Holds(side), false});
+    }
 }
 
 std::u16string TrayApp::SettingsFile() const {
@@ -121,7 +170,7 @@ void TrayApp::ShowKeySettings() {
     ShowKeySettingsDialog(instance_, window_, settings_, [this] {
         // A typing in progress ends here, between two pieces, with no key of it down.
         typer_.Stop();
-        modifierWatch_.Stop();
+        StopModifierWatch();
         poller_.SettingsChanged();
         SaveSettings();
         keeper_.SettingsChanged();
@@ -189,13 +238,16 @@ void TrayApp::Shutdown() {
     KillTimer(window_, kTipTimerId);
     KillTimer(window_, kClipboardRetryTimerId);
     typer_.Stop();
-    modifierWatch_.Stop();
+    StopModifierWatch();
     // A last try for a write still put off, so the entry the list showed is left behind.
     clipboard_.RetryPending();
     keeper_.SaveAtExit();
     editor_.Destroy();
     trayIcon_.Delete();
-    pollTimer_.StopPoller();
+    if (foregroundHook_ != nullptr) UnhookWinEvent(foregroundHook_);
+    foregroundHook_ = nullptr;
+    keyboardHook_.Stop();
+    if (keysPolled_) pollTimer_.StopPoller();
 }
 
 void TrayApp::Poll() {
@@ -262,7 +314,7 @@ LRESULT TrayApp::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             if (wParam == kTypingTimerId) {
                 KillTimer(window_, kTypingTimerId);  // one-shot: the typer arms it again
                 if (!shuttingDown_) typer_.OnTimer();
-                if (!typer_.Busy()) modifierWatch_.Stop();
+                if (!typer_.Busy()) StopModifierWatch();
             }
             return 0;
         // The clipboard owner's messages, for the entry a paste offers with its text only
@@ -302,6 +354,9 @@ LRESULT TrayApp::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case kSecondStartMessage:
             OnSecondStart();
+            return 0;
+        case kKeyEventMessage:
+            OnKeyEvent(wParam);
             return 0;
         case kActionMessage:
             ActOnRequest(static_cast<rinkabo::ActionCode>(wParam));
