@@ -90,29 +90,39 @@ void KeyEventsShortTapsFire(const ScenarioContext& context) {
     settings.forward = {kCtrl, VK_F8};
     app.WriteSettings(settings);
     app.Start();
-    const std::vector<std::wstring> lines = Numbered(12);
+    const std::vector<std::wstring> lines = Numbered(20);
     app.Import(Lines(lines));
     WaitForClipboard(lines[0], "after the import");
     PressEscIn(app, app.text_box());
     Require(WaitUntil([&] { return !app.EditorVisible(); }, 1000), "Esc did not hide the editor");
     SettleAfterFocusChange();
 
-    // Press and release 5 ms apart, far shorter than a poll sees for sure.
+    // Press and release 5 ms apart, far shorter than a poll sees for sure: with no window of
+    // another program in front, then with one of the same rights (whose keys the hook sees).
     constexpr int kTaps = 8;
-    KeyDown(VK_CONTROL);
-    Sleep(60);
-    for (int tap = 0; tap < kTaps; ++tap) {
-        KeyDown(VK_F8);
-        Sleep(5);
-        KeyUp(VK_F8);
+    const auto tap = [&](int before, const std::string& where) {
+        KeyDown(VK_CONTROL);
         Sleep(60);
-    }
-    KeyUp(VK_CONTROL);
-    WaitUntil([&] { return SelectionOf(app) == kTaps; }, 3000);
-    const int reached = SelectionOf(app);
-    Require(reached == kTaps,
-            std::to_string(kTaps) + " taps of 5 ms stepped to entry " + std::to_string(reached));
-    WaitForClipboard(lines[kTaps], "after the taps");
+        for (int i = 0; i < kTaps; ++i) {
+            KeyDown(VK_F8);
+            Sleep(5);
+            KeyUp(VK_F8);
+            Sleep(60);
+        }
+        KeyUp(VK_CONTROL);
+        const int expected = before + kTaps;
+        WaitUntil([&] { return SelectionOf(app) == expected; }, 3000);
+        Sleep(100);
+        const int reached = SelectionOf(app);
+        Require(reached == expected, std::to_string(kTaps) + " taps of 5 ms " + where +
+                                         " stepped from entry " + std::to_string(before) + " to " +
+                                         std::to_string(reached));
+        WaitForClipboard(lines[static_cast<std::size_t>(expected)], "after the taps " + where);
+    };
+    tap(0, "with the editor hidden");
+    Notepad notepad;
+    notepad.Focus();
+    tap(kTaps, "into notepad");
 }
 
 void KeyEventsCombinationHeldAtStartFiresOnce(const ScenarioContext& context) {
