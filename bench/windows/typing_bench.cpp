@@ -1,7 +1,10 @@
-// Typing figures: a 30,000-character entry (the editor's whole length) typed into Wine's notepad
-// with TypeText on; characters per second, and how long the program's message loop went without
-// answering while it typed (the round trips of messages sent to its window meanwhile).
+// Typing figures: a 30,000-character entry (the editor's whole length) typed with TypeText on,
+// into Wine's notepad (whose own pace under Wine bounds the figure) and into a plain edit control
+// of this benchmark's own that takes each character at once; characters per second, whether all
+// arrived in order, and how long the program's message loop went without answering while it
+// typed (the round trips of messages sent to its window meanwhile).
 #include <algorithm>
+#include <functional>
 
 #include "bench_parts.h"
 #include "check.h"
@@ -24,9 +27,66 @@ std::wstring TypingText() {
     return text;
 }
 
-}  // namespace
+// A plain multi-line edit control in a window of its own, on a thread of its own that does
+// nothing but run its message loop, so that it reads every typed character at once.
+class OwnEdit {
+  public:
+    OwnEdit() {
+        ready_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        thread_ = CreateThread(nullptr, 0, ThreadMain, this, 0, &threadId_);
+        WaitForSingleObject(ready_, 10000);
+        e2e::Require(edit_ != nullptr, "the benchmark's edit control was not created");
+    }
+    ~OwnEdit() {
+        PostMessageW(window_, WM_CLOSE, 0, 0);
+        PostThreadMessageW(threadId_, WM_QUIT, 0, 0);
+        WaitForSingleObject(thread_, 5000);
+        CloseHandle(thread_);
+        CloseHandle(ready_);
+    }
+    OwnEdit(const OwnEdit&) = delete;
+    OwnEdit& operator=(const OwnEdit&) = delete;
 
-void RunTypingBench(const Options& options) {
+    void Focus() const {
+        e2e::Require(e2e::FocusWindow(window_, edit_), "the benchmark's edit took no focus");
+    }
+    std::wstring Text() const {
+        std::wstring text(static_cast<size_t>(GetWindowTextLengthW(edit_)) + 1, L'\0');
+        text.resize(
+            static_cast<size_t>(GetWindowTextW(edit_, text.data(), static_cast<int>(text.size()))));
+        return text;
+    }
+
+  private:
+    static DWORD WINAPI ThreadMain(LPVOID parameter) {
+        auto* self = static_cast<OwnEdit*>(parameter);
+        self->window_ =
+            CreateWindowExW(0, L"STATIC", L"bench-typing-target", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                            40, 40, 500, 300, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        self->edit_ = CreateWindowExW(
+            0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL, 0, 0, 480, 260,
+            self->window_, nullptr, GetModuleHandleW(nullptr), nullptr);
+        SendMessageW(self->edit_, EM_SETLIMITTEXT, 1000000, 0);
+        SetEvent(self->ready_);
+        MSG message;
+        while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        DestroyWindow(self->window_);
+        return 0;
+    }
+
+    HANDLE ready_ = nullptr;
+    HANDLE thread_ = nullptr;
+    DWORD threadId_ = 0;
+    HWND window_ = nullptr;
+    HWND edit_ = nullptr;
+};
+
+// Types the entry into the window that `focus` focuses, reading its text with `text`.
+void TypeInto(const Options& options, const std::string& target, const std::function<void()>& focus,
+              const std::function<std::wstring()>& text) {
     e2e::Settings settings;
     settings.paste = {0, VK_F9};
     settings.type_text = 1;
@@ -35,39 +95,63 @@ void RunTypingBench(const Options& options) {
     app.WriteSettings(settings);
     app.Start();
     app.OpenEditorFromTray();
-    const std::wstring text = TypingText();
-    e2e::Require(TimedImport(app, text, 60000).has_value(), "the import did not end");
+    const std::wstring entry = TypingText();
+    e2e::Require(TimedImport(app, entry, 60000).has_value(), "the import did not end");
     HideEditor(app);
-    e2e::Notepad notepad;
-    notepad.Focus();
+    focus();
 
     const double started = NowMs();
     e2e::PressCombination(0, VK_F9);
     std::vector<double> answers;
     double last_look = 0;
     size_t arrived = 0;
+    double ended = started;
     while (arrived < kLength && NowMs() - started < kTypingTimeoutMs) {
         const double sent = NowMs();
         DWORD_PTR result = 0;
         SendMessageTimeoutW(app.tray_window(), WM_NULL, 0, 0, SMTO_NORMAL, kAnswerTimeoutMs,
                             &result);
         answers.push_back(NowMs() - sent);
-        if (NowMs() - last_look >= 100) {
-            arrived = notepad.Text().size();
+        if (NowMs() - last_look >= 20) {
+            arrived = text().size();
             last_look = NowMs();
+            ended = last_look;
         }
         Sleep(2);
     }
-    const double seconds = (NowMs() - started) / 1000.0;
-    const bool whole = notepad.Text() == text;
-    e2e::PrintLine("typing: " + std::to_string(kLength) + " characters into notepad in " +
+    const double seconds = (ended - started) / 1000.0;
+    const std::wstring typed = text();
+    size_t lost = 0;
+    for (size_t i = 0; i < entry.size(); ++i) {
+        if (i >= typed.size() || typed[i] != entry[i]) {
+            lost = entry.size() - std::min(entry.size(), i);
+            break;
+        }
+    }
+    e2e::PrintLine("typing: " + std::to_string(kLength) + " characters into " + target + " in " +
                    Figure(seconds, 1) + " s, " + Figure(kLength / seconds) + " characters/s, " +
-                   (whole ? "all in order" : "NOT all in order"));
+                   (typed == entry ? "all in order"
+                                   : "NOT all in order (" + std::to_string(lost) +
+                                         " from the first difference on)"));
     e2e::PrintLine("typing: the program's window answered a sent message within " +
                    Figure(Percentile(answers, 50), 1) + " ms (median), " +
                    Figure(Percentile(answers, 99), 1) + " ms (p99), " +
                    Figure(*std::max_element(answers.begin(), answers.end()), 1) +
                    " ms (longest pause), over " + std::to_string(answers.size()) + " messages");
+}
+
+}  // namespace
+
+void RunTypingBench(const Options& options) {
+    {
+        OwnEdit edit;
+        TypeInto(
+            options, "the benchmark's own edit control (goal: at least 1,000 characters/s)",
+            [&edit] { edit.Focus(); }, [&edit] { return edit.Text(); });
+    }
+    e2e::Notepad notepad;
+    TypeInto(
+        options, "notepad", [&notepad] { notepad.Focus(); }, [&notepad] { return notepad.Text(); });
 }
 
 }  // namespace bench
