@@ -69,7 +69,10 @@ bool TrayApp::Startup() {
     clipboardDevice_.SetOwner(window_);
     pasteOffer_.SetOwner(window_);
     taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
-    SetTimer(window_, kTipTimerId, rinkabo::kTipRefreshMs, nullptr);
+    // The tip is refreshed every 50 ms while the list changes; a tick that finds the tip as it
+    // was stops the timer until the next change, so that an idle program does no work.
+    display_.SetChangeHandler([this] { StartTipTimer(); });
+    StartTipTimer();
 
     menu_ = CreatePopupMenu();
     for (std::size_t i = 0; i < rinkabo::kTrayMenuItems.size(); ++i) {
@@ -121,6 +124,11 @@ void TrayApp::ChooseKeySource(HWND foreground) {
     sampler_.ReadFrom(&keyEvents_);
     // A combination already held fires now, once; the same keys as the last poll fire nothing.
     Poll();
+}
+
+void TrayApp::StartTipTimer() {
+    if (tipTimerRunning_ || shuttingDown_ || window_ == nullptr) return;
+    tipTimerRunning_ = SetTimer(window_, kTipTimerId, rinkabo::kTipRefreshMs, nullptr) != 0;
 }
 
 void TrayApp::OnKeyEvent(WPARAM packed) {
@@ -307,7 +315,14 @@ LRESULT TrayApp::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             Poll();
             return 0;
         case WM_TIMER:
-            if (wParam == kTipTimerId && !shuttingDown_) tips_.Tick();
+            if (wParam == kTipTimerId && !shuttingDown_) {
+                const std::u16string before = tips_.LastTip();
+                tips_.Tick();
+                if (tips_.LastTip() == before) {
+                    KillTimer(window_, kTipTimerId);
+                    tipTimerRunning_ = false;
+                }
+            }
             if (wParam == kClipboardRetryTimerId && clipboard_.RetryPending()) {
                 KillTimer(window_, kClipboardRetryTimerId);
             }

@@ -80,6 +80,7 @@ class TrayApp : public rinkabo::WindowServices {
     static void CALLBACK OnForegroundChange(HWINEVENTHOOK, DWORD, HWND window, LONG, LONG, DWORD,
                                             DWORD);
     void OnKeyEvent(WPARAM packed);
+    void StartTipTimer();
     // Ends a typing's watch of the modifiers; the keys it kept from the system and gave back
     // as the program's own count as the user's again.
     void StopModifierWatch();
@@ -140,6 +141,7 @@ class TrayApp : public rinkabo::WindowServices {
     KeyboardHook keyboardHook_;
     bool hooked_ = false;
     bool keysPolled_ = false;
+    bool tipTimerRunning_ = false;
     HWINEVENTHOOK foregroundHook_ = nullptr;
     // The modifiers a typing keeps from the system count as held for the combinations.
     Win32KeySampler sampler_{[this](std::uint8_t code) {
