@@ -132,7 +132,15 @@ void TrayApp::StartTipTimer() {
 }
 
 void TrayApp::OnKeyEvent(WPARAM packed) {
-    if (keyEvents_.OnKey(KeyboardHook::Unpack(packed)) && !keysPolled_) Poll();
+    if (!keyEvents_.OnKey(KeyboardHook::Unpack(packed)) || keysPolled_) return;
+    Poll();
+    ActOnWaitingKeysSoon();
+}
+
+void TrayApp::ActOnWaitingKeysSoon() {
+    // A poll inside a clipboard call only notes what fired. No timer polls again, so one more
+    // poll comes from the message loop, where no step is under way.
+    if (poller_.HasWaiting() && !polling_) PostMessageW(window_, kWaitingKeysMessage, 0, 0);
 }
 
 void TrayApp::StopModifierWatch() {
@@ -372,6 +380,12 @@ LRESULT TrayApp::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case kKeyEventMessage:
             OnKeyEvent(wParam);
+            return 0;
+        case kWaitingKeysMessage:
+            if (!keysPolled_) {
+                Poll();
+                ActOnWaitingKeysSoon();
+            }
             return 0;
         case kActionMessage:
             ActOnRequest(static_cast<rinkabo::ActionCode>(wParam));

@@ -43,6 +43,8 @@ class TrayApp : public rinkabo::WindowServices {
     static constexpr UINT kActionMessage = WM_APP + 3;
     // Sent by the keyboard hook's thread for each key event (KeyboardHook::Pack in wParam).
     static constexpr UINT kKeyEventMessage = WM_APP + 4;
+    // Posted to itself when a key event's poll was held: acted on from the message loop.
+    static constexpr UINT kWaitingKeysMessage = WM_APP + 5;
     static constexpr int kMenuFirstId = 3000;
     // The kept list is written when the work at hand is done; its messages are shown from the
     // message loop, so that neither a step nor the startup waits for them.
@@ -80,6 +82,7 @@ class TrayApp : public rinkabo::WindowServices {
     static void CALLBACK OnForegroundChange(HWINEVENTHOOK, DWORD, HWND window, LONG, LONG, DWORD,
                                             DWORD);
     void OnKeyEvent(WPARAM packed);
+    void ActOnWaitingKeysSoon();
     void StartTipTimer();
     // Ends a typing's watch of the modifiers; the keys it kept from the system and gave back
     // as the program's own count as the user's again.
