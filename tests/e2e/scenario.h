@@ -45,6 +45,7 @@ void KeyEventsShortTapsFire(const ScenarioContext& context);
 void KeyEventsCombinationHeldAtStartFiresOnce(const ScenarioContext& context);
 void KeyEventsWithoutHookCombinationHeldAtStartFiresOnce(const ScenarioContext& context);
 void KeyEventsOwnPasteKeysFireNothing(const ScenarioContext& context);
+void KeyEventsPolledWhileAGuardedWindowIsInFront(const ScenarioContext& context);
 
 // scenarios_clipboard.cpp
 void StepsWhileAnotherProgramHoldsTheClipboard(const ScenarioContext& context);

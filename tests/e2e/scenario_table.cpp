@@ -16,6 +16,8 @@ const std::vector<Scenario>& AllScenarios() {
         {"key_events_without_hook_combination_held_at_start_fires_once",
          KeyEventsWithoutHookCombinationHeldAtStartFiresOnce},
         {"key_events_own_paste_keys_fire_nothing", KeyEventsOwnPasteKeysFireNothing},
+        {"key_events_polled_while_a_guarded_window_is_in_front",
+         KeyEventsPolledWhileAGuardedWindowIsInFront},
         {"paste_with_ctrl_v_into_notepad", PasteWithCtrlV},
         {"paste_with_shift_insert_into_notepad", PasteWithShiftInsert},
         {"paste_with_enter_into_notepad", PasteWithEnter},

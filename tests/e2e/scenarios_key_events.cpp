@@ -7,6 +7,7 @@
 #include "check.h"
 #include "clipboard.h"
 #include "input.h"
+#include "key_log_target.h"
 #include "notepad.h"
 #include "rinkabo_app.h"
 #include "rinkabo_ids.h"
@@ -27,6 +28,31 @@ class HookRefused {
     HookRefused(const HookRefused&) = delete;
     HookRefused& operator=(const HookRefused&) = delete;
 };
+
+// The mark rinkabo.exe puts on every key it sends (dwExtraInfo), so that its hook ignores them.
+constexpr ULONG_PTR kProgramsOwnMark = 0x52696E6B;
+
+// Ctrl+F8 held 150 ms, sent as if by rinkabo.exe itself: its hook leaves these keys out, while a
+// poll of the key state sees them like any other. Which of the two reads the keys shows.
+void PressCtrlF8AsTheProgram() {
+    const auto send = [](BYTE key, bool release) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
+        input.ki.dwFlags = release ? KEYEVENTF_KEYUP : 0;
+        input.ki.dwExtraInfo = kProgramsOwnMark;
+        SendInput(1, &input, sizeof(input));
+    };
+    send(VK_CONTROL, false);
+    Sleep(60);
+    send(VK_F8, false);
+    Sleep(150);
+    send(VK_F8, true);
+    Sleep(60);
+    send(VK_CONTROL, true);
+    Sleep(300);
+}
 
 std::vector<std::wstring> Numbered(int count) {
     std::vector<std::wstring> lines;
@@ -123,6 +149,49 @@ void KeyEventsShortTapsFire(const ScenarioContext& context) {
     Notepad notepad;
     notepad.Focus();
     tap(kTaps, "into notepad");
+}
+
+// A window whose process this program cannot open (as one of higher integrity) comes to the
+// front: the keys are polled while it is there, and read from the hook again once another one
+// is in front.
+void KeyEventsPolledWhileAGuardedWindowIsInFront(const ScenarioContext& context) {
+    RinkaboApp app(context.rinkabo_exe, context.name);
+    Settings settings;
+    settings.forward = {kCtrl, VK_F8};
+    app.WriteSettings(settings);
+    app.Start();
+    const std::vector<std::wstring> lines = Numbered(20);
+    app.Import(Lines(lines));
+    WaitForClipboard(lines[0], "after the import");
+    PressEscIn(app, app.text_box());
+    Require(WaitUntil([&] { return !app.EditorVisible(); }, 1000), "Esc did not hide the editor");
+
+    KeyLogTarget open(app.folder() + L"\\open.log");
+    KeyLogTarget guarded(app.folder() + L"\\guarded.log", true);
+    open.Focus();
+    PressCtrlF8AsTheProgram();
+    RequireSelection(app, 0, "after the program's own keys with an open window in front");
+
+    guarded.Focus();
+    PressCtrlF8AsTheProgram();
+    WaitUntil([&] { return SelectionOf(app) == 1; }, 2000);
+    RequireSelection(app, 1, "after a press with the guarded window in front (keys polled)");
+
+    open.Focus();
+    PressCtrlF8AsTheProgram();
+    RequireSelection(app, 1, "after the program's own keys with the open window back in front");
+    // The hook again: taps of 5 ms all fire.
+    KeyDown(VK_CONTROL);
+    Sleep(60);
+    for (int i = 0; i < 4; ++i) {
+        KeyDown(VK_F8);
+        Sleep(5);
+        KeyUp(VK_F8);
+        Sleep(60);
+    }
+    KeyUp(VK_CONTROL);
+    WaitUntil([&] { return SelectionOf(app) == 5; }, 3000);
+    RequireSelection(app, 5, "after 4 taps of 5 ms with the open window back in front");
 }
 
 void KeyEventsCombinationHeldAtStartFiresOnce(const ScenarioContext& context) {
