@@ -54,6 +54,13 @@ void PressCtrlF8AsTheProgram() {
     Sleep(300);
 }
 
+// Wine reports no change of the window in front; the program looks for one at each key event. A
+// key that is no combination's tells it before the keys that matter come.
+void ShowTheNewForegroundToTheProgram() {
+    TapKey(VK_F13);
+    Sleep(300);
+}
+
 std::vector<std::wstring> Numbered(int count) {
     std::vector<std::wstring> lines;
     for (int i = 1; i <= count; ++i) lines.push_back(L"line " + std::to_wstring(i));
@@ -169,15 +176,18 @@ void KeyEventsPolledWhileAGuardedWindowIsInFront(const ScenarioContext& context)
     KeyLogTarget open(app.folder() + L"\\open.log");
     KeyLogTarget guarded(app.folder() + L"\\guarded.log", true);
     open.Focus();
+    ShowTheNewForegroundToTheProgram();
     PressCtrlF8AsTheProgram();
     RequireSelection(app, 0, "after the program's own keys with an open window in front");
 
     guarded.Focus();
+    ShowTheNewForegroundToTheProgram();
     PressCtrlF8AsTheProgram();
     WaitUntil([&] { return SelectionOf(app) == 1; }, 2000);
     RequireSelection(app, 1, "after a press with the guarded window in front (keys polled)");
 
     open.Focus();
+    ShowTheNewForegroundToTheProgram();
     PressCtrlF8AsTheProgram();
     RequireSelection(app, 1, "after the program's own keys with the open window back in front");
     // The hook again: taps of 5 ms all fire.

@@ -108,6 +108,7 @@ void CALLBACK TrayApp::OnForegroundChange(HWINEVENTHOOK, DWORD, HWND window, LON
 }
 
 void TrayApp::ChooseKeySource(HWND foreground) {
+    foreground_ = foreground;
     const bool poll = !hooked_ || !HookSeesKeysOf(foreground);
     const bool wasPolled = keysPolled_;
     if (poll == wasPolled && (poll || sampler_.ReadsEvents())) return;
@@ -132,6 +133,9 @@ void TrayApp::StartTipTimer() {
 }
 
 void TrayApp::OnKeyEvent(WPARAM packed) {
+    // Wine reports no change of the foreground window: a key event checks for one too.
+    const HWND foreground = GetForegroundWindow();
+    if (hooked_ && foreground != foreground_ && !shuttingDown_) ChooseKeySource(foreground);
     if (!keyEvents_.OnKey(KeyboardHook::Unpack(packed)) || keysPolled_) return;
     Poll();
     ActOnWaitingKeysSoon();

@@ -146,6 +146,8 @@ class TrayApp : public rinkabo::WindowServices {
     bool keysPolled_ = false;
     bool tipTimerRunning_ = false;
     HWINEVENTHOOK foregroundHook_ = nullptr;
+    // The window in front when the key source was last chosen.
+    HWND foreground_ = nullptr;
     // The modifiers a typing keeps from the system count as held for the combinations.
     Win32KeySampler sampler_{[this](std::uint8_t code) {
         return modifierWatch_.Watching() && modifierWatch_.Holds(code);
