@@ -5,6 +5,7 @@
 // typed (the round trips of messages sent to its window meanwhile).
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 #include "bench_parts.h"
 #include "check.h"
@@ -27,9 +28,20 @@ std::wstring TypingText() {
     return text;
 }
 
-// A plain multi-line edit control in a window of its own, on a thread of its own that does
-// nothing but run its message loop, so that it reads every typed character at once.
-class OwnEdit {
+// A window that the typing goes into.
+class TypingTarget {
+  public:
+    virtual ~TypingTarget() = default;
+    virtual void Focus() = 0;
+    // How many characters have arrived (cheap enough to ask while the typing runs).
+    virtual size_t Length() = 0;
+    virtual std::wstring Text() = 0;
+};
+
+// A plain edit control (no word wrap, so that a character costs the same at any length) in a
+// window of its own, on a thread of its own that does nothing but run its message loop, so that
+// it reads every typed character at once.
+class OwnEdit : public TypingTarget {
   public:
     OwnEdit() {
         ready_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
@@ -47,10 +59,11 @@ class OwnEdit {
     OwnEdit(const OwnEdit&) = delete;
     OwnEdit& operator=(const OwnEdit&) = delete;
 
-    void Focus() const {
+    void Focus() override {
         e2e::Require(e2e::FocusWindow(window_, edit_), "the benchmark's edit took no focus");
     }
-    std::wstring Text() const {
+    size_t Length() override { return static_cast<size_t>(GetWindowTextLengthW(edit_)); }
+    std::wstring Text() override {
         std::wstring text(static_cast<size_t>(GetWindowTextLengthW(edit_)) + 1, L'\0');
         text.resize(
             static_cast<size_t>(GetWindowTextW(edit_, text.data(), static_cast<int>(text.size()))));
@@ -64,7 +77,7 @@ class OwnEdit {
             CreateWindowExW(0, L"STATIC", L"bench-typing-target", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
                             40, 40, 500, 300, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
         self->edit_ = CreateWindowExW(
-            0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL, 0, 0, 480, 260,
+            0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOHSCROLL, 0, 0, 480, 260,
             self->window_, nullptr, GetModuleHandleW(nullptr), nullptr);
         SendMessageW(self->edit_, EM_SETLIMITTEXT, 1000000, 0);
         SetEvent(self->ready_);
@@ -84,9 +97,19 @@ class OwnEdit {
     HWND edit_ = nullptr;
 };
 
-// Types the entry into the window that `focus` focuses, reading its text with `text`.
-void TypeInto(const Options& options, const std::string& target, const std::function<void()>& focus,
-              const std::function<std::wstring()>& text) {
+class NotepadTarget : public TypingTarget {
+  public:
+    void Focus() override { notepad_.Focus(); }
+    size_t Length() override { return notepad_.Text().size(); }
+    std::wstring Text() override { return notepad_.Text(); }
+
+  private:
+    e2e::Notepad notepad_;
+};
+
+// Types the entry into the window that `makeTarget` opens, once the program is ready.
+void TypeInto(const Options& options, const std::string& name,
+              const std::function<std::unique_ptr<TypingTarget>()>& makeTarget) {
     e2e::Settings settings;
     settings.paste = {0, VK_F9};
     settings.type_text = 1;
@@ -98,7 +121,8 @@ void TypeInto(const Options& options, const std::string& target, const std::func
     const std::wstring entry = TypingText();
     e2e::Require(TimedImport(app, entry, 60000).has_value(), "the import did not end");
     HideEditor(app);
-    focus();
+    const std::unique_ptr<TypingTarget> target = makeTarget();
+    target->Focus();
 
     const double started = NowMs();
     e2e::PressCombination(0, VK_F9);
@@ -113,14 +137,14 @@ void TypeInto(const Options& options, const std::string& target, const std::func
                             &result);
         answers.push_back(NowMs() - sent);
         if (NowMs() - last_look >= 20) {
-            arrived = text().size();
+            arrived = target->Length();
             last_look = NowMs();
             ended = last_look;
         }
         Sleep(2);
     }
     const double seconds = (ended - started) / 1000.0;
-    const std::wstring typed = text();
+    const std::wstring typed = target->Text();
     size_t lost = 0;
     for (size_t i = 0; i < entry.size(); ++i) {
         if (i >= typed.size() || typed[i] != entry[i]) {
@@ -128,7 +152,7 @@ void TypeInto(const Options& options, const std::string& target, const std::func
             break;
         }
     }
-    e2e::PrintLine("typing: " + std::to_string(kLength) + " characters into " + target + " in " +
+    e2e::PrintLine("typing: " + std::to_string(kLength) + " characters into " + name + " in " +
                    Figure(seconds, 1) + " s, " + Figure(kLength / seconds) + " characters/s, " +
                    (typed == entry ? "all in order"
                                    : "NOT all in order (" + std::to_string(lost) +
@@ -143,15 +167,9 @@ void TypeInto(const Options& options, const std::string& target, const std::func
 }  // namespace
 
 void RunTypingBench(const Options& options) {
-    {
-        OwnEdit edit;
-        TypeInto(
-            options, "the benchmark's own edit control (goal: at least 1,000 characters/s)",
-            [&edit] { edit.Focus(); }, [&edit] { return edit.Text(); });
-    }
-    e2e::Notepad notepad;
-    TypeInto(
-        options, "notepad", [&notepad] { notepad.Focus(); }, [&notepad] { return notepad.Text(); });
+    TypeInto(options, "the benchmark's own edit control (goal: at least 1,000 characters/s)",
+             [] { return std::make_unique<OwnEdit>(); });
+    TypeInto(options, "notepad", [] { return std::make_unique<NotepadTarget>(); });
 }
 
 }  // namespace bench

@@ -262,8 +262,10 @@ void TrayApp::Shutdown() {
     // A last try for a write still put off, so the entry the list showed is left behind.
     clipboard_.RetryPending();
     keeper_.SaveAtExit();
-    editor_.Destroy();
+    // The icon before the windows, so that it goes at once and no click on it reaches a
+    // program that is ending.
     trayIcon_.Delete();
+    editor_.Destroy();
     if (foregroundHook_ != nullptr) UnhookWinEvent(foregroundHook_);
     foregroundHook_ = nullptr;
     keyboardHook_.Stop();
