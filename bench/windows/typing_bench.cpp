@@ -38,9 +38,23 @@ class TypingTarget {
     virtual std::wstring Text() = 0;
 };
 
-// A plain edit control (no word wrap, so that a character costs the same at any length) in a
-// window of its own, on a thread of its own that does nothing but run its message loop, so that
-// it reads every typed character at once.
+// An exclusive hold of a slim lock for the scope (MinGW's threads here have no std::mutex).
+class Locked {
+  public:
+    explicit Locked(SRWLOCK* lock) : lock_(lock) { AcquireSRWLockExclusive(lock_); }
+    ~Locked() { ReleaseSRWLockExclusive(lock_); }
+    Locked(const Locked&) = delete;
+    Locked& operator=(const Locked&) = delete;
+
+  private:
+    SRWLOCK* lock_;
+};
+
+// A plain edit control in a window of its own, on a thread of its own that does nothing but run
+// its message loop, so that it reads every typed character at once. Each character it takes is
+// also written down, and the control is emptied every kEditChunk characters: an edit control
+// under Wine lays out its whole text at each character, which would make the control, not the
+// program, set the pace as the text grows.
 class OwnEdit : public TypingTarget {
   public:
     OwnEdit() {
@@ -62,24 +76,52 @@ class OwnEdit : public TypingTarget {
     void Focus() override {
         e2e::Require(e2e::FocusWindow(window_, edit_), "the benchmark's edit took no focus");
     }
-    size_t Length() override { return static_cast<size_t>(GetWindowTextLengthW(edit_)); }
+    size_t Length() override {
+        const Locked lock(&lock_);
+        return taken_.size();
+    }
     std::wstring Text() override {
-        std::wstring text(static_cast<size_t>(GetWindowTextLengthW(edit_)) + 1, L'\0');
-        text.resize(
-            static_cast<size_t>(GetWindowTextW(edit_, text.data(), static_cast<int>(text.size()))));
-        return text;
+        const Locked lock(&lock_);
+        return taken_;
     }
 
   private:
+    static constexpr size_t kEditChunk = 1000;
+    static inline OwnEdit* current_ = nullptr;
+
+    static LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
+        OwnEdit* self = current_;
+        if (message == WM_CHAR) {
+            // What the control shows is what it took: the character as the edit holds it.
+            const LRESULT result = CallWindowProcW(self->editProc_, edit, message, wParam, lParam);
+            const int length = GetWindowTextLengthW(edit);
+            std::wstring shown(static_cast<size_t>(length) + 1, L'\0');
+            shown.resize(static_cast<size_t>(GetWindowTextW(edit, shown.data(), length + 1)));
+            bool full = false;
+            {
+                const Locked lock(&self->lock_);
+                self->taken_.resize(self->flushed_);
+                self->taken_ += shown;
+                full = shown.size() >= kEditChunk;
+                if (full) self->flushed_ = self->taken_.size();
+            }
+            if (full) SetWindowTextW(edit, L"");
+            return result;
+        }
+        return CallWindowProcW(self->editProc_, edit, message, wParam, lParam);
+    }
+
     static DWORD WINAPI ThreadMain(LPVOID parameter) {
         auto* self = static_cast<OwnEdit*>(parameter);
+        current_ = self;
         self->window_ =
             CreateWindowExW(0, L"STATIC", L"bench-typing-target", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
                             40, 40, 500, 300, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
         self->edit_ = CreateWindowExW(
-            0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOHSCROLL, 0, 0, 480, 260,
+            0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL, 0, 0, 480, 260,
             self->window_, nullptr, GetModuleHandleW(nullptr), nullptr);
-        SendMessageW(self->edit_, EM_SETLIMITTEXT, 1000000, 0);
+        self->editProc_ = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(self->edit_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditProc)));
         SetEvent(self->ready_);
         MSG message;
         while (GetMessageW(&message, nullptr, 0, 0) > 0) {
@@ -95,6 +137,11 @@ class OwnEdit : public TypingTarget {
     DWORD threadId_ = 0;
     HWND window_ = nullptr;
     HWND edit_ = nullptr;
+    WNDPROC editProc_ = nullptr;
+    SRWLOCK lock_ = SRWLOCK_INIT;
+    // Every character the control has taken, in order; the first flushed_ no longer in it.
+    std::wstring taken_;
+    size_t flushed_ = 0;
 };
 
 class NotepadTarget : public TypingTarget {
