@@ -52,11 +52,14 @@ LRESULT CALLBACK KeyboardHook::HookProc(int code, WPARAM wParam, LPARAM lParam) 
             const bool down = (key.flags & LLKHF_UP) == 0;
             const bool own = key.dwExtraInfo == kOwnInput;
             const bool injected = (key.flags & LLKHF_INJECTED) != 0;
+            // The program's own keys change nothing there: not sent, so that a long typing
+            // costs the user-interface thread nothing and passes the hook at once.
+            if (own) return CallNextHookEx(nullptr, code, wParam, lParam);
             // The time rides along as the message's other parameter.
             SendNotifyMessageW(g_target.load(), g_message.load(),
                                Pack(static_cast<std::uint8_t>(virtualKey), down, injected, own),
                                static_cast<LPARAM>(key.time));
-            if (!own && self->keptBack_[virtualKey].load()) return 1;
+            if (self->keptBack_[virtualKey].load()) return 1;
         }
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
