@@ -109,6 +109,7 @@ void CALLBACK TrayApp::OnForegroundChange(HWINEVENTHOOK, DWORD, HWND window, LON
 
 void TrayApp::ChooseKeySource(HWND foreground) {
     foreground_ = foreground;
+    if (hookPausedForTyping_) return;
     const bool poll = !hooked_ || !HookSeesKeysOf(foreground);
     const bool wasPolled = keysPolled_;
     if (poll == wasPolled && (poll || sampler_.ReadsEvents())) return;
@@ -155,6 +156,27 @@ void TrayApp::StopModifierWatch() {
           rinkabo::kVkRightControl, rinkabo::kVkLeftMenu, rinkabo::kVkRightMenu}) {
         keyEvents_.OnKey({side, modifierWatch_.Holds(side), false});
     }
+    ResumeHookAfterTyping();
+}
+
+void TrayApp::PauseHookForTyping() {
+    // Every key a typing sends passes each low-level hook, one round trip to the hook's thread
+    // apiece (under Wine a typing runs at about three quarters of its pace with it): the keys are
+    // polled while a typing runs, as they were before the hook.
+    if (!hooked_ || hookPausedForTyping_) return;
+    keyboardHook_.Stop();
+    hookPausedForTyping_ = true;
+    if (keysPolled_) return;
+    keysPolled_ = true;
+    sampler_.ReadFrom(nullptr);
+    pollTimer_.StartPoller(window_, kPollMessage, 10, 10, 5);
+}
+
+void TrayApp::ResumeHookAfterTyping() {
+    if (!hookPausedForTyping_ || shuttingDown_) return;
+    hookPausedForTyping_ = false;
+    hooked_ = keyboardHook_.Start(window_, kKeyEventMessage);
+    ChooseKeySource(GetForegroundWindow());
 }
 
 std::u16string TrayApp::SettingsFile() const {
@@ -299,6 +321,7 @@ void TrayApp::RetryClipboardSoon() {
 }
 
 void TrayApp::TypeCurrentEntry(const rinkabo::KeySnapshot& held) {
+    PauseHookForTyping();
     // Watching the user's modifiers from before the typing's first release of them.
     modifierWatch_.Start();
     typer_.Type(rinkabo::TextToType(list_, settings_), held);

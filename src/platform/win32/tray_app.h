@@ -87,6 +87,8 @@ class TrayApp : public rinkabo::WindowServices {
     // Ends a typing's watch of the modifiers; the keys it kept from the system and gave back
     // as the program's own count as the user's again.
     void StopModifierWatch();
+    void PauseHookForTyping();
+    void ResumeHookAfterTyping();
     // Does what the action's combination would do, with the keys held now.
     void ActOnRequest(rinkabo::ActionCode action);
     void RetryClipboardSoon();
@@ -144,6 +146,7 @@ class TrayApp : public rinkabo::WindowServices {
     KeyboardHook keyboardHook_;
     bool hooked_ = false;
     bool keysPolled_ = false;
+    bool hookPausedForTyping_ = false;
     bool tipTimerRunning_ = false;
     HWINEVENTHOOK foregroundHook_ = nullptr;
     // The window in front when the key source was last chosen.
