@@ -119,7 +119,7 @@ void TrayApp::ChooseKeySource(HWND foreground) {
         pollTimer_.StartPoller(window_, kPollMessage, 10, 10, 5);
         return;
     }
-    if (wasPolled) pollTimer_.StopPoller();
+    if (wasPolled) pollTimer_.StopPoller(false);
     // Keys that moved while the hook could not see them, and those held before the start.
     SystemKeySampler system;
     keyEvents_.Seed(system);
