@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kRounds = 3;
 constexpr DWORD kSettleMs = 2000;
-constexpr double kGoalRatio = 0.35;
+constexpr double kGoalRatio = 0.05;
 
 struct CpuShare {
     double process_percent;

@@ -1,6 +1,7 @@
 // Key-down to clipboard latency: the Forward combination pressed with SendInput, timed from the
 // key going down to the clipboard's sequence number changing, for rinkabo.exe and the
-// reference poller in alternating blocks of presses.
+// reference poller in alternating blocks of presses; then taps of 5 ms (press and release 5 ms
+// apart), counted by whether the clipboard changed.
 #include <algorithm>
 
 #include "bench_parts.h"
@@ -15,6 +16,8 @@ constexpr int kBlocks = 5;
 constexpr int kListLength = 50;
 // Wine refreshes a thread's cached key state about every 50 ms: a key held 100 ms is seen.
 constexpr double kHoldMs = 100;
+constexpr double kTapMs = 5;
+constexpr int kTapsPerBlock = 10;
 constexpr double kGiveUpMs = 1000;
 constexpr DWORD kModifierSettleMs = 60;
 constexpr DWORD kStartSettleMs = 1000;
@@ -26,7 +29,7 @@ struct Latencies {
 
 // One press of Ctrl+Shift+`key`: milliseconds from the key-down to the first clipboard change,
 // or nothing when the clipboard did not change within kGiveUpMs.
-std::optional<double> PressAndTime(BYTE key) {
+std::optional<double> PressAndTime(BYTE key, double holdMs) {
     const DWORD before = GetClipboardSequenceNumber();
     e2e::KeyDown(VK_CONTROL);
     e2e::KeyDown(VK_SHIFT);
@@ -38,7 +41,7 @@ std::optional<double> PressAndTime(BYTE key) {
     for (;;) {
         const double now = NowMs();
         if (!latency && GetClipboardSequenceNumber() != before) latency = now - down;
-        if (!released && now - down >= kHoldMs) {
+        if (!released && now - down >= holdMs) {
             e2e::KeyUp(key);
             released = true;
         }
@@ -52,10 +55,10 @@ std::optional<double> PressAndTime(BYTE key) {
     return latency;
 }
 
-void PressBlock(int presses, BYTE key, Latencies& latencies) {
+void PressBlock(int presses, BYTE key, Latencies& latencies, double holdMs = kHoldMs) {
     Sleep(kStartSettleMs);
     for (int i = 0; i < presses; ++i) {
-        const std::optional<double> latency = PressAndTime(key);
+        const std::optional<double> latency = PressAndTime(key, holdMs);
         if (latency) {
             latencies.ms.push_back(*latency);
         } else {
@@ -64,7 +67,7 @@ void PressBlock(int presses, BYTE key, Latencies& latencies) {
     }
 }
 
-void RinkaboBlock(const Options& options, int presses, Latencies& latencies) {
+void RinkaboBlock(const Options& options, int presses, Latencies& latencies, Latencies& taps) {
     e2e::Settings settings = FourCombinations();
     settings.list_loop = 1;  // every press steps and copies
     e2e::RinkaboApp app(options.rinkabo_exe, L"bench-latency");
@@ -75,12 +78,22 @@ void RinkaboBlock(const Options& options, int presses, Latencies& latencies) {
                  "the import did not finish");
     HideEditor(app);
     PressBlock(presses, static_cast<BYTE>(settings.forward.key), latencies);
+    PressBlock(kTapsPerBlock, static_cast<BYTE>(settings.forward.key), taps, kTapMs);
 }
 
-void ReferenceBlock(const Options& options, int presses, Latencies& latencies) {
+void ReferenceBlock(const Options& options, int presses, Latencies& latencies, Latencies& taps) {
     const e2e::Settings settings = FourCombinations();
     e2e::ChildProcess reference = StartReference(options, settings);
     PressBlock(presses, static_cast<BYTE>(settings.forward.key), latencies);
+    PressBlock(kTapsPerBlock, static_cast<BYTE>(settings.forward.key), taps, kTapMs);
+}
+
+void PrintTaps(const char* name, const Latencies& taps) {
+    std::string line = std::string("  ") + name;
+    line.resize(16, ' ');
+    const int all = static_cast<int>(taps.ms.size()) + taps.missed;
+    e2e::PrintLine(line + std::to_string(taps.ms.size()) + " of " + std::to_string(all) +
+                   " taps fired");
 }
 
 void PrintLatencies(const char* name, const Latencies& latencies) {
@@ -104,16 +117,23 @@ void RunKeyLatencyBench(const Options& options) {
                    " presses per program");
     Latencies rinkabo;
     Latencies reference;
+    Latencies rinkaboTaps;
+    Latencies referenceTaps;
     for (int block = 0; block < kBlocks; ++block) {
         try {
-            RinkaboBlock(options, per_block, rinkabo);
-            ReferenceBlock(options, per_block, reference);
+            RinkaboBlock(options, per_block, rinkabo, rinkaboTaps);
+            ReferenceBlock(options, per_block, reference, referenceTaps);
         } catch (const std::exception& error) {
             e2e::PrintLine("  block " + std::to_string(block + 1) + ": error: " + error.what());
         }
     }
     PrintLatencies("rinkabo.exe", rinkabo);
     PrintLatencies("reference", reference);
+    e2e::PrintLine("short taps: Ctrl+Shift+F8 with F8 released " + Figure(kTapMs) +
+                   " ms after its press, " + std::to_string(kTapsPerBlock) +
+                   " per block (goal: every tap fires)");
+    PrintTaps("rinkabo.exe", rinkaboTaps);
+    PrintTaps("reference", referenceTaps);
 }
 
 }  // namespace bench

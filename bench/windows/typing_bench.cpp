@@ -1,7 +1,11 @@
-// Typing figures: a 30,000-character entry (the editor's whole length) typed into Wine's notepad
-// with TypeText on; characters per second, and how long the program's message loop went without
-// answering while it typed (the round trips of messages sent to its window meanwhile).
+// Typing figures: a 30,000-character entry (the editor's whole length) typed with TypeText on,
+// into Wine's notepad (whose own pace under Wine bounds the figure) and into a plain edit control
+// of this benchmark's own that takes each character at once; characters per second, whether all
+// arrived in order, and how long the program's message loop went without answering while it
+// typed (the round trips of messages sent to its window meanwhile).
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 #include "bench_parts.h"
 #include "check.h"
@@ -24,9 +28,135 @@ std::wstring TypingText() {
     return text;
 }
 
-}  // namespace
+// A window that the typing goes into.
+class TypingTarget {
+  public:
+    virtual ~TypingTarget() = default;
+    virtual void Focus() = 0;
+    // How many characters have arrived (cheap enough to ask while the typing runs).
+    virtual size_t Length() = 0;
+    virtual std::wstring Text() = 0;
+};
 
-void RunTypingBench(const Options& options) {
+// An exclusive hold of a slim lock for the scope (MinGW's threads here have no std::mutex).
+class Locked {
+  public:
+    explicit Locked(SRWLOCK* lock) : lock_(lock) { AcquireSRWLockExclusive(lock_); }
+    ~Locked() { ReleaseSRWLockExclusive(lock_); }
+    Locked(const Locked&) = delete;
+    Locked& operator=(const Locked&) = delete;
+
+  private:
+    SRWLOCK* lock_;
+};
+
+// A plain edit control in a window of its own, on a thread of its own that does nothing but run
+// its message loop, so that it reads every typed character at once. Each character it takes is
+// also written down, and the control is emptied every kEditChunk characters: an edit control
+// under Wine lays out its whole text at each character, which would make the control, not the
+// program, set the pace as the text grows.
+class OwnEdit : public TypingTarget {
+  public:
+    OwnEdit() {
+        ready_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        thread_ = CreateThread(nullptr, 0, ThreadMain, this, 0, &threadId_);
+        WaitForSingleObject(ready_, 10000);
+        e2e::Require(edit_ != nullptr, "the benchmark's edit control was not created");
+    }
+    ~OwnEdit() {
+        PostMessageW(window_, WM_CLOSE, 0, 0);
+        PostThreadMessageW(threadId_, WM_QUIT, 0, 0);
+        WaitForSingleObject(thread_, 5000);
+        CloseHandle(thread_);
+        CloseHandle(ready_);
+    }
+    OwnEdit(const OwnEdit&) = delete;
+    OwnEdit& operator=(const OwnEdit&) = delete;
+
+    void Focus() override {
+        e2e::Require(e2e::FocusWindow(window_, edit_), "the benchmark's edit took no focus");
+    }
+    size_t Length() override {
+        const Locked lock(&lock_);
+        return taken_.size();
+    }
+    std::wstring Text() override {
+        const Locked lock(&lock_);
+        return taken_;
+    }
+
+  private:
+    static constexpr size_t kEditChunk = 1000;
+    static inline OwnEdit* current_ = nullptr;
+
+    static LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
+        OwnEdit* self = current_;
+        if (message == WM_CHAR) {
+            // What the control shows is what it took: the character as the edit holds it.
+            const LRESULT result = CallWindowProcW(self->editProc_, edit, message, wParam, lParam);
+            const int length = GetWindowTextLengthW(edit);
+            std::wstring shown(static_cast<size_t>(length) + 1, L'\0');
+            shown.resize(static_cast<size_t>(GetWindowTextW(edit, shown.data(), length + 1)));
+            bool full = false;
+            {
+                const Locked lock(&self->lock_);
+                self->taken_.resize(self->flushed_);
+                self->taken_ += shown;
+                full = shown.size() >= kEditChunk;
+                if (full) self->flushed_ = self->taken_.size();
+            }
+            if (full) SetWindowTextW(edit, L"");
+            return result;
+        }
+        return CallWindowProcW(self->editProc_, edit, message, wParam, lParam);
+    }
+
+    static DWORD WINAPI ThreadMain(LPVOID parameter) {
+        auto* self = static_cast<OwnEdit*>(parameter);
+        current_ = self;
+        self->window_ =
+            CreateWindowExW(0, L"STATIC", L"bench-typing-target", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                            40, 40, 500, 300, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        self->edit_ = CreateWindowExW(
+            0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL, 0, 0, 480, 260,
+            self->window_, nullptr, GetModuleHandleW(nullptr), nullptr);
+        self->editProc_ = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(self->edit_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditProc)));
+        SetEvent(self->ready_);
+        MSG message;
+        while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        DestroyWindow(self->window_);
+        return 0;
+    }
+
+    HANDLE ready_ = nullptr;
+    HANDLE thread_ = nullptr;
+    DWORD threadId_ = 0;
+    HWND window_ = nullptr;
+    HWND edit_ = nullptr;
+    WNDPROC editProc_ = nullptr;
+    SRWLOCK lock_ = SRWLOCK_INIT;
+    // Every character the control has taken, in order; the first flushed_ no longer in it.
+    std::wstring taken_;
+    size_t flushed_ = 0;
+};
+
+class NotepadTarget : public TypingTarget {
+  public:
+    void Focus() override { notepad_.Focus(); }
+    size_t Length() override { return notepad_.Text().size(); }
+    std::wstring Text() override { return notepad_.Text(); }
+
+  private:
+    e2e::Notepad notepad_;
+};
+
+// Types the entry into the window that `makeTarget` opens, once the program is ready.
+void TypeInto(const Options& options, const std::string& name,
+              const std::function<std::unique_ptr<TypingTarget>()>& makeTarget) {
     e2e::Settings settings;
     settings.paste = {0, VK_F9};
     settings.type_text = 1;
@@ -35,39 +165,58 @@ void RunTypingBench(const Options& options) {
     app.WriteSettings(settings);
     app.Start();
     app.OpenEditorFromTray();
-    const std::wstring text = TypingText();
-    e2e::Require(TimedImport(app, text, 60000).has_value(), "the import did not end");
+    const std::wstring entry = TypingText();
+    e2e::Require(TimedImport(app, entry, 60000).has_value(), "the import did not end");
     HideEditor(app);
-    e2e::Notepad notepad;
-    notepad.Focus();
+    const std::unique_ptr<TypingTarget> target = makeTarget();
+    target->Focus();
 
     const double started = NowMs();
     e2e::PressCombination(0, VK_F9);
     std::vector<double> answers;
     double last_look = 0;
     size_t arrived = 0;
+    double ended = started;
     while (arrived < kLength && NowMs() - started < kTypingTimeoutMs) {
         const double sent = NowMs();
         DWORD_PTR result = 0;
         SendMessageTimeoutW(app.tray_window(), WM_NULL, 0, 0, SMTO_NORMAL, kAnswerTimeoutMs,
                             &result);
         answers.push_back(NowMs() - sent);
-        if (NowMs() - last_look >= 100) {
-            arrived = notepad.Text().size();
+        if (NowMs() - last_look >= 20) {
+            arrived = target->Length();
             last_look = NowMs();
+            ended = last_look;
         }
         Sleep(2);
     }
-    const double seconds = (NowMs() - started) / 1000.0;
-    const bool whole = notepad.Text() == text;
-    e2e::PrintLine("typing: " + std::to_string(kLength) + " characters into notepad in " +
+    const double seconds = (ended - started) / 1000.0;
+    const std::wstring typed = target->Text();
+    size_t lost = 0;
+    for (size_t i = 0; i < entry.size(); ++i) {
+        if (i >= typed.size() || typed[i] != entry[i]) {
+            lost = entry.size() - std::min(entry.size(), i);
+            break;
+        }
+    }
+    e2e::PrintLine("typing: " + std::to_string(kLength) + " characters into " + name + " in " +
                    Figure(seconds, 1) + " s, " + Figure(kLength / seconds) + " characters/s, " +
-                   (whole ? "all in order" : "NOT all in order"));
+                   (typed == entry ? "all in order"
+                                   : "NOT all in order (" + std::to_string(lost) +
+                                         " from the first difference on)"));
     e2e::PrintLine("typing: the program's window answered a sent message within " +
                    Figure(Percentile(answers, 50), 1) + " ms (median), " +
                    Figure(Percentile(answers, 99), 1) + " ms (p99), " +
                    Figure(*std::max_element(answers.begin(), answers.end()), 1) +
                    " ms (longest pause), over " + std::to_string(answers.size()) + " messages");
+}
+
+}  // namespace
+
+void RunTypingBench(const Options& options) {
+    TypeInto(options, "the benchmark's own edit control (goal: at least 1,000 characters/s)",
+             [] { return std::make_unique<OwnEdit>(); });
+    TypeInto(options, "notepad", [] { return std::make_unique<NotepadTarget>(); });
 }
 
 }  // namespace bench

@@ -8,12 +8,13 @@
 
 namespace e2e {
 
-KeyLogTarget::KeyLogTarget(const std::wstring& log_path) : log_path_(log_path) {
+KeyLogTarget::KeyLogTarget(const std::wstring& log_path, bool guarded) : log_path_(log_path) {
     wchar_t driver[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, driver, MAX_PATH);
     std::wstring path = driver;
     path = path.substr(0, path.find_last_of(L"\\/") + 1) + kKeyLogTargetExe;
-    process_ = ChildProcess::Launch(path, L"\"" + log_path + L"\"", L"");
+    process_ =
+        ChildProcess::Launch(path, L"\"" + log_path + L"\"" + (guarded ? L" --guarded" : L""), L"");
     window_ = WaitForTopLevel(process_.pid(), kKeyLogTargetClass, nullptr, true, 5000);
     Require(window_ != nullptr, "the key log target's window did not appear");
     edit_ = GetDlgItem(window_, kKeyLogTargetEditId);

@@ -13,8 +13,9 @@ namespace e2e {
 
 class KeyLogTarget {
   public:
-    // Starts the target, writing its log to `log_path`, and waits for its window.
-    explicit KeyLogTarget(const std::wstring& log_path);
+    // Starts the target, writing its log to `log_path`, and waits for its window. `guarded`:
+    // no other process can open the target's process (as one of higher integrity).
+    explicit KeyLogTarget(const std::wstring& log_path, bool guarded = false);
 
     HWND window() const { return window_; }
     // Gives the target the keyboard focus, in its text box; fails if it does not take it.

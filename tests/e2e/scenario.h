@@ -50,6 +50,13 @@ void PasteWithEnter(const ScenarioContext& context);
 void EscapeSequencesExpanded(const ScenarioContext& context);
 void EscapeSequencesRaw(const ScenarioContext& context);
 
+// scenarios_key_events.cpp
+void KeyEventsShortTapsFire(const ScenarioContext& context);
+void KeyEventsCombinationHeldAtStartFiresOnce(const ScenarioContext& context);
+void KeyEventsWithoutHookCombinationHeldAtStartFiresOnce(const ScenarioContext& context);
+void KeyEventsOwnPasteKeysFireNothing(const ScenarioContext& context);
+void KeyEventsPolledWhileAGuardedWindowIsInFront(const ScenarioContext& context);
+
 // scenarios_clipboard.cpp
 void StepsWhileAnotherProgramHoldsTheClipboard(const ScenarioContext& context);
 

@@ -65,6 +65,11 @@ class KeyPoller {
 
     const KeySnapshot& PreviousSnapshot() const { return previous_; }
 
+    // Combinations fired that wait to be acted on (noted while held or while a poll acts). A
+    // timer's next poll acts on them; a platform driven by key events must poll once more
+    // when the work at hand is done.
+    bool HasWaiting() const { return !waiting_.empty(); }
+
   private:
     using Fired = std::array<bool, kActionCount>;
     void Read(std::uint8_t code, KeySnapshot& into);

@@ -37,10 +37,10 @@ void PollTimer::Taken() {
     g_underway = false;
 }
 
-void PollTimer::StopPoller() {
+void PollTimer::StopPoller(bool beforeExit) {
     g_target = nullptr;
     timeKillEvent(pollTimerId_);
     timeEndPeriod(pollPeriod_);
     pollTimerId_ = 0;
-    Sleep(100);
+    if (beforeExit) Sleep(100);
 }

@@ -12,8 +12,9 @@ class PollTimer {
     void StartPoller(HWND target, UINT message, UINT delay, UINT period, UINT resolution);
     // The window took the poll message: the next tick may send another.
     static void Taken();
-    // Kills the timer, restores the resolution and waits 100 ms for a callback in flight.
-    void StopPoller();
+    // Kills the timer and restores the resolution. At exit (`beforeExit`) it then waits 100 ms
+    // for a callback in flight; while the window lives a late poll message does no harm.
+    void StopPoller(bool beforeExit = true);
 
   private:
     UINT pollTimerId_ = 0;

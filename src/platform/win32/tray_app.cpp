@@ -1,7 +1,9 @@
 #include "tray_app.h"
 
 #include "app_folder.h"
+#include "foreground_integrity.h"
 #include "key_settings_dialog.h"
+#include "keyboard/modifier_keys.h"
 #include "resources/resource.h"
 #include "settings/settings_file.h"
 #include "wide_text.h"
@@ -19,6 +21,8 @@ constexpr UINT kClipboardRetryMs = 10;
 constexpr ULONGLONG kPasteClipboardWaitMs = 200;
 // How long a second copy looks for the first one's window while that one is still starting.
 constexpr DWORD kHandOverTimeoutMs = 3000;
+// The program, for the foreground change's callback, which has no parameter to find it by.
+TrayApp* g_app = nullptr;
 }  // namespace
 
 int TrayApp::Run() {
@@ -67,7 +71,10 @@ bool TrayApp::Startup() {
     clipboardDevice_.SetOwner(window_);
     pasteOffer_.SetOwner(window_);
     taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
-    SetTimer(window_, kTipTimerId, rinkabo::kTipRefreshMs, nullptr);
+    // The tip is refreshed every 50 ms while the list changes; a tick that finds the tip as it
+    // was stops the timer until the next change, so that an idle program does no work.
+    display_.SetChangeHandler([this] { StartTipTimer(); });
+    StartTipTimer();
 
     menu_ = CreatePopupMenu();
     for (std::size_t i = 0; i < rinkabo::kTrayMenuItems.size(); ++i) {
@@ -87,8 +94,92 @@ bool TrayApp::Startup() {
     trayIcon_.LoadForDpi(WindowDpi(window_));
     trayIcon_.Add(rinkabo::EncodeTipField(list_.Text(0)));
     poller_.SetTyping([this](const rinkabo::KeySnapshot& held) { TypeCurrentEntry(held); });
-    pollTimer_.StartPoller(window_, kPollMessage, 10, 10, 5);
+    hooked_ = keyboardHook_.Start(window_, kKeyEventMessage);
+    if (hooked_) {
+        g_app = this;
+        // Called on this thread from its message loop, like any message.
+        foregroundHook_ = SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, nullptr,
+                                          OnForegroundChange, 0, 0, WINEVENT_OUTOFCONTEXT);
+    }
+    ChooseKeySource(GetForegroundWindow());
     return true;
+}
+
+void CALLBACK TrayApp::OnForegroundChange(HWINEVENTHOOK, DWORD, HWND window, LONG, LONG, DWORD,
+                                          DWORD) {
+    if (g_app != nullptr && !g_app->shuttingDown_) g_app->ChooseKeySource(window);
+}
+
+void TrayApp::ChooseKeySource(HWND foreground) {
+    foreground_ = foreground;
+    if (hookPausedForTyping_) return;
+    const bool poll = !hooked_ || !HookSeesKeysOf(foreground);
+    const bool wasPolled = keysPolled_;
+    if (poll == wasPolled && (poll || sampler_.ReadsEvents())) return;
+    keysPolled_ = poll;
+    if (poll) {
+        sampler_.ReadFrom(nullptr);
+        pollTimer_.StartPoller(window_, kPollMessage, 10, 10, 5);
+        return;
+    }
+    if (wasPolled) pollTimer_.StopPoller(false);
+    // Keys that moved while the hook could not see them, and those held before the start.
+    SystemKeySampler system;
+    keyEvents_.Seed(system);
+    sampler_.ReadFrom(&keyEvents_);
+    // A combination already held fires now, once; the same keys as the last poll fire nothing.
+    Poll();
+}
+
+void TrayApp::StartTipTimer() {
+    if (tipTimerRunning_ || shuttingDown_ || window_ == nullptr) return;
+    tipTimerRunning_ = SetTimer(window_, kTipTimerId, rinkabo::kTipRefreshMs, nullptr) != 0;
+}
+
+void TrayApp::OnKeyEvent(WPARAM packed) {
+    // Wine reports no change of the foreground window: a key event checks for one too.
+    const HWND foreground = GetForegroundWindow();
+    if (hooked_ && foreground != foreground_ && !shuttingDown_) ChooseKeySource(foreground);
+    if (!keyEvents_.OnKey(KeyboardHook::Unpack(packed)) || keysPolled_) return;
+    Poll();
+    ActOnWaitingKeysSoon();
+}
+
+void TrayApp::ActOnWaitingKeysSoon() {
+    // A poll inside a clipboard call only notes what fired. No timer polls again, so one more
+    // poll comes from the message loop, where no step is under way.
+    if (poller_.HasWaiting() && !polling_) PostMessageW(window_, kWaitingKeysMessage, 0, 0);
+}
+
+void TrayApp::StopModifierWatch() {
+    if (!modifierWatch_.Watching()) return;
+    modifierWatch_.Stop();
+    for (std::uint8_t side :
+         {rinkabo::kVkLeftShift, rinkabo::kVkRightShift, rinkabo::kVkLeftControl,
+          rinkabo::kVkRightControl, rinkabo::kVkLeftMenu, rinkabo::kVkRightMenu}) {
+        keyEvents_.OnKey({side, modifierWatch_.Holds(side), false});
+    }
+    ResumeHookAfterTyping();
+}
+
+void TrayApp::PauseHookForTyping() {
+    // Every key a typing sends passes each low-level hook, one round trip to the hook's thread
+    // apiece (under Wine a typing runs at about three quarters of its pace with it): the keys are
+    // polled while a typing runs, as they were before the hook.
+    if (!hooked_ || hookPausedForTyping_) return;
+    keyboardHook_.Stop();
+    hookPausedForTyping_ = true;
+    if (keysPolled_) return;
+    keysPolled_ = true;
+    sampler_.ReadFrom(nullptr);
+    pollTimer_.StartPoller(window_, kPollMessage, 10, 10, 5);
+}
+
+void TrayApp::ResumeHookAfterTyping() {
+    if (!hookPausedForTyping_ || shuttingDown_) return;
+    hookPausedForTyping_ = false;
+    hooked_ = keyboardHook_.Start(window_, kKeyEventMessage);
+    ChooseKeySource(GetForegroundWindow());
 }
 
 std::u16string TrayApp::SettingsFile() const {
@@ -128,7 +219,7 @@ void TrayApp::ShowKeySettings() {
         [this] {
             // A typing in progress ends here, between two pieces, with no key of it down.
             typer_.Stop();
-            modifierWatch_.Stop();
+            StopModifierWatch();
             poller_.SettingsChanged();
             SaveSettings();
             keeper_.SettingsChanged();
@@ -197,13 +288,18 @@ void TrayApp::Shutdown() {
     KillTimer(window_, kTipTimerId);
     KillTimer(window_, kClipboardRetryTimerId);
     typer_.Stop();
-    modifierWatch_.Stop();
+    StopModifierWatch();
     // A last try for a write still put off, so the entry the list showed is left behind.
     clipboard_.RetryPending();
     keeper_.SaveAtExit();
-    editor_.Destroy();
+    // The icon before the windows, so that it goes at once and no click on it reaches a
+    // program that is ending.
     trayIcon_.Delete();
-    pollTimer_.StopPoller();
+    editor_.Destroy();
+    if (foregroundHook_ != nullptr) UnhookWinEvent(foregroundHook_);
+    foregroundHook_ = nullptr;
+    keyboardHook_.Stop();
+    if (keysPolled_) pollTimer_.StopPoller();
 }
 
 void TrayApp::Poll() {
@@ -233,6 +329,7 @@ void TrayApp::RetryClipboardSoon() {
 }
 
 void TrayApp::TypeCurrentEntry(const rinkabo::KeySnapshot& held) {
+    PauseHookForTyping();
     // Watching the user's modifiers from before the typing's first release of them.
     modifierWatch_.Start();
     typer_.Type(rinkabo::TextToType(list_, settings_), held);
@@ -263,14 +360,21 @@ LRESULT TrayApp::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             Poll();
             return 0;
         case WM_TIMER:
-            if (wParam == kTipTimerId && !shuttingDown_) tips_.Tick();
+            if (wParam == kTipTimerId && !shuttingDown_) {
+                const std::u16string before = tips_.LastTip();
+                tips_.Tick();
+                if (tips_.LastTip() == before) {
+                    KillTimer(window_, kTipTimerId);
+                    tipTimerRunning_ = false;
+                }
+            }
             if (wParam == kClipboardRetryTimerId && clipboard_.RetryPending()) {
                 KillTimer(window_, kClipboardRetryTimerId);
             }
             if (wParam == kTypingTimerId) {
                 KillTimer(window_, kTypingTimerId);  // one-shot: the typer arms it again
                 if (!shuttingDown_) typer_.OnTimer();
-                if (!typer_.Busy()) modifierWatch_.Stop();
+                if (!typer_.Busy()) StopModifierWatch();
             }
             return 0;
         // The clipboard owner's messages, for the entry a paste offers with its text only
@@ -310,6 +414,15 @@ LRESULT TrayApp::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case kSecondStartMessage:
             OnSecondStart();
+            return 0;
+        case kKeyEventMessage:
+            OnKeyEvent(wParam);
+            return 0;
+        case kWaitingKeysMessage:
+            if (!keysPolled_) {
+                Poll();
+                ActOnWaitingKeysSoon();
+            }
             return 0;
         case kActionMessage:
             ActOnRequest(static_cast<rinkabo::ActionCode>(wParam));

@@ -11,8 +11,10 @@
 #include "instance_lock.h"
 #include "keep/list_keeper.h"
 #include "keyboard/entry_typing.h"
+#include "keyboard/key_event_state.h"
 #include "keyboard/key_poller.h"
 #include "keyboard/poller_holding_device.h"
+#include "keyboard_hook.h"
 #include "poll_timer.h"
 #include "settings/settings.h"
 #include "tray/status_tip.h"
@@ -39,6 +41,10 @@ class TrayApp : public rinkabo::WindowServices {
     static constexpr UINT kSecondStartMessage = WM_APP + 2;
     // Posted to itself with the action (wParam) that a later start's command line handed over.
     static constexpr UINT kActionMessage = WM_APP + 3;
+    // Sent by the keyboard hook's thread for each key event (KeyboardHook::Pack in wParam).
+    static constexpr UINT kKeyEventMessage = WM_APP + 4;
+    // Posted to itself when a key event's poll was held: acted on from the message loop.
+    static constexpr UINT kWaitingKeysMessage = WM_APP + 5;
     static constexpr int kMenuFirstId = 3000;
     // The kept list is written when the work at hand is done; its messages are shown from the
     // message loop, so that neither a step nor the startup waits for them.
@@ -70,6 +76,19 @@ class TrayApp : public rinkabo::WindowServices {
     bool Startup();
     void Shutdown();
     void Poll();
+    // Keys from the hook, or polled where the hook cannot see them: when it could not be
+    // installed, or while `foreground` belongs to a process of higher integrity.
+    void ChooseKeySource(HWND foreground);
+    static void CALLBACK OnForegroundChange(HWINEVENTHOOK, DWORD, HWND window, LONG, LONG, DWORD,
+                                            DWORD);
+    void OnKeyEvent(WPARAM packed);
+    void ActOnWaitingKeysSoon();
+    void StartTipTimer();
+    // Ends a typing's watch of the modifiers; the keys it kept from the system and gave back
+    // as the program's own count as the user's again.
+    void StopModifierWatch();
+    void PauseHookForTyping();
+    void ResumeHookAfterTyping();
     // Does what the action's combination would do, with the keys held now.
     void ActOnRequest(rinkabo::ActionCode action);
     void RetryClipboardSoon();
@@ -122,6 +141,16 @@ class TrayApp : public rinkabo::WindowServices {
                                    [this] { PostMessageW(window_, kKeepFlushMessage, 0, 0); }}};
     rinkabo::TipRefresher tips_{list_, trayIcon_};
     rinkabo::TrayController tray_{*this};
+    // The keys as the hook reports them, what the poller reads while the hook sees the keys.
+    rinkabo::KeyEventState keyEvents_;
+    KeyboardHook keyboardHook_;
+    bool hooked_ = false;
+    bool keysPolled_ = false;
+    bool hookPausedForTyping_ = false;
+    bool tipTimerRunning_ = false;
+    HWINEVENTHOOK foregroundHook_ = nullptr;
+    // The window in front when the key source was last chosen.
+    HWND foreground_ = nullptr;
     // The modifiers a typing keeps from the system count as held for the combinations.
     Win32KeySampler sampler_{[this](std::uint8_t code) {
         return modifierWatch_.Watching() && modifierWatch_.Holds(code);

@@ -6,8 +6,12 @@
 
 #include "win32_key_input.h"
 
+std::int16_t SystemKeySampler::KeyState(std::uint8_t code) {
+    return GetAsyncKeyState(code);
+}
+
 std::int16_t Win32KeySampler::KeyState(std::uint8_t code) {
-    const SHORT state = GetAsyncKeyState(code);
+    const SHORT state = events_ != nullptr ? events_->KeyState(code) : GetAsyncKeyState(code);
     if (heldBeyondKeyState_ && heldBeyondKeyState_(code)) {
         return static_cast<std::int16_t>(state | static_cast<SHORT>(0x8000));
     }

@@ -16,6 +16,7 @@ void Win32ListDisplay::SetSelectedIndex(std::int16_t index) {
     if (listBox_ == nullptr || index == SelectedIndex()) return;
     SendMessageW(listBox_, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
     lastSelected_ = SelectedIndex();
+    if (onChange_) onChange_();
     if (onClick_) onClick_();
 }
 
@@ -23,17 +24,20 @@ void Win32ListDisplay::OnUserSelectionChange() {
     const std::int16_t selected = SelectedIndex();
     if (selected == lastSelected_) return;
     lastSelected_ = selected;
+    if (onChange_) onChange_();
     if (onClick_) onClick_();
 }
 
 void Win32ListDisplay::Clear() {
     if (listBox_ != nullptr) SendMessageW(listBox_, LB_RESETCONTENT, 0, 0);
     lastSelected_ = -1;
+    if (onChange_) onChange_();
 }
 
 void Win32ListDisplay::Append(const std::u16string& text) {
     if (listBox_ == nullptr) return;
     SendMessageW(listBox_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    if (onChange_) onChange_();
 }
 
 void Win32ListDisplay::BeginUpdate() {

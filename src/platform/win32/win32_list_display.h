@@ -13,6 +13,9 @@ class Win32ListDisplay : public rinkabo::ListDisplay {
   public:
     void Attach(HWND listBox) { listBox_ = listBox; }
     void SetClickHandler(std::function<void()> onClick) { onClick_ = std::move(onClick); }
+    // Called at every change of the items or the selection, whoever made it (the tip's refresh
+    // runs only after one).
+    void SetChangeHandler(std::function<void()> onChange) { onChange_ = std::move(onChange); }
     // LBN_SELCHANGE: raises the click handler when the selection really moved.
     void OnUserSelectionChange();
 
@@ -29,6 +32,7 @@ class Win32ListDisplay : public rinkabo::ListDisplay {
   private:
     HWND listBox_ = nullptr;
     std::function<void()> onClick_;
+    std::function<void()> onChange_;
     // The selection last reported to the handler, so that a notification without a real
     // change (a click on the selected item) copies nothing.
     std::int16_t lastSelected_ = -1;

@@ -3,12 +3,16 @@
 // key state has them then. A scenario can so tell Ctrl+V from Ctrl+Shift+V and Enter from
 // Ctrl+Enter, which the text alone does not show.
 //
-//   rinkabo_e2e_key_log_target.exe LOGFILE
+//   rinkabo_e2e_key_log_target.exe LOGFILE [--guarded]
+//
+// --guarded: the process gives itself an empty access list, so that no other process can open
+// it, as one of higher integrity (run as administrator) is closed to a program of the user's.
 //
 // Each press (WM_KEYDOWN or WM_SYSKEYDOWN of a key that is not itself a modifier) appends a
 // line to LOGFILE: the modifiers down as "ctrl+", "shift+", "alt+", then the virtual-key code.
 #include <windows.h>
-// After windows.h, which it needs.
+// After windows.h, which they need.
+#include <aclapi.h>
 #include <shellapi.h>
 
 #include <string>
@@ -44,7 +48,16 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     // Shared for reading, so that the driver can read it while it grows.
     g_log = CreateFileW(arguments[1], FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                         CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const bool guarded = count > 2 && std::wstring(arguments[2]) == L"--guarded";
     LocalFree(arguments);
+    if (guarded) {
+        ACL empty{};
+        InitializeAcl(&empty, sizeof empty, ACL_REVISION);
+        if (SetSecurityInfo(GetCurrentProcess(), SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION,
+                            nullptr, nullptr, &empty, nullptr) != ERROR_SUCCESS) {
+            return 4;
+        }
+    }
     if (g_log == INVALID_HANDLE_VALUE) return 3;
 
     if (ShowTextBoxWindow(instance, e2e::kKeyLogTargetClass, L"Key log target", 120, 120,

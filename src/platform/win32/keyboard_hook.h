@@ -1,0 +1,48 @@
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+#include "keyboard/key_event_state.h"
+
+// A low-level keyboard hook on a thread of its own that only records each key event and hands
+// it to the user-interface thread: the decisions and the steps run there, never inside the hook,
+// which the system removes when it answers slowly. The message carries the event in its
+// parameters (Pack / Unpack) and is sent without waiting, like the poll's, so that it is also
+// handled while a paste waits answering sent messages.
+class KeyboardHook {
+  public:
+    KeyboardHook() = default;
+    KeyboardHook(const KeyboardHook&) = delete;
+    KeyboardHook& operator=(const KeyboardHook&) = delete;
+    ~KeyboardHook() { Stop(); }
+
+    // Starts the thread and installs the hook; false when it cannot be installed (the keys are
+    // then polled). The environment variable RINKABO_NO_KEYBOARD_HOOK=1 makes it fail, so that
+    // the tests can reach the fallback.
+    bool Start(HWND target, UINT message);
+    void Stop();
+
+    // Keys whose press and release the hook keeps from every other program. Decided on the
+    // user-interface thread ahead of the press (the combinations that would fire now), read by
+    // the hook; empty unless set.
+    void KeepBack(std::uint8_t virtualKey, bool keep) { keptBack_[virtualKey] = keep; }
+
+    static WPARAM Pack(std::uint8_t virtualKey, bool down, bool injected, bool own);
+    static rinkabo::ReportedKey Unpack(WPARAM wParam);
+
+  private:
+    static DWORD WINAPI ThreadMain(LPVOID self);
+    static LRESULT CALLBACK HookProc(int code, WPARAM wParam, LPARAM lParam);
+
+    HANDLE thread_ = nullptr;
+    DWORD threadId_ = 0;
+    HWND target_ = nullptr;
+    UINT message_ = 0;
+    HANDLE installed_ = nullptr;
+    bool hooked_ = false;
+    std::array<std::atomic<bool>, 256> keptBack_{};
+};
