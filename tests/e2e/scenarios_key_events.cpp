@@ -173,8 +173,10 @@ void KeyEventsPolledWhileAGuardedWindowIsInFront(const ScenarioContext& context)
     PressEscIn(app, app.text_box());
     Require(WaitUntil([&] { return !app.EditorVisible(); }, 1000), "Esc did not hide the editor");
 
-    KeyLogTarget open(app.folder() + L"\\open.log");
+    // The open window is made last, so that it is the one in front from its start: a key event
+    // the program handles late then finds no guarded window in front.
     KeyLogTarget guarded(app.folder() + L"\\guarded.log", true);
+    KeyLogTarget open(app.folder() + L"\\open.log");
     open.Focus();
     ShowTheNewForegroundToTheProgram();
     PressCtrlF8AsTheProgram();
