@@ -337,7 +337,7 @@ scenario_wayland_session_is_said_and_the_editor_and_tray_work() {
     WAYLAND_DISPLAY=wayland-rinkabo-test XDG_SESSION_TYPE=wayland start_rinkabo || return
     wait_for "the Wayland notice on stderr" yes 3 \
         sh -c "grep -q 'Wayland のセッションです' '$X11_SESSION_DIR/rinkabo.log' && echo yes" || return
-    xdotool key Return 2>/dev/null  # the notice's message box
+    dismiss_message || return  # the notice's message box, once it is up
     import_lines $'one\ntwo' || return
     wait_for "clipboard after import" one 2 clipboard
 }
