@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "win32_key_input.h"
+#include "win32_keyboard.h"
 
 namespace {
 
@@ -59,7 +60,10 @@ LRESULT CALLBACK KeyboardHook::HookProc(int code, WPARAM wParam, LPARAM lParam) 
             SendNotifyMessageW(g_target.load(), g_message.load(),
                                Pack(static_cast<std::uint8_t>(virtualKey), down, injected, own),
                                static_cast<LPARAM>(key.time));
-            if (self->keptBack_[virtualKey].load()) return 1;
+            // Still sent, so that the combination fires as it would if the key went on.
+            if (self->keepBack_.KeepsBack({static_cast<std::uint8_t>(virtualKey), down, own})) {
+                return 1;
+            }
         }
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
@@ -72,6 +76,9 @@ DWORD WINAPI KeyboardHook::ThreadMain(LPVOID parameter) {
     PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
     const char* refuse = std::getenv("RINKABO_NO_KEYBOARD_HOOK");
     HHOOK hook = nullptr;
+    // The modifiers may have moved while no hook saw them.
+    SystemKeySampler system;
+    self->keepBack_.Seed(system);
     if (refuse == nullptr || std::strcmp(refuse, "1") != 0) {
         hook = SetWindowsHookExW(WH_KEYBOARD_LL, HookProc, GetModuleHandleW(nullptr), 0);
     }
