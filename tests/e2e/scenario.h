@@ -161,4 +161,8 @@ void FilesDroppedOntoTheEditor(const ScenarioContext& context);
 void FilesTooLargeFillWhatFitsAndSaySo(const ScenarioContext& context);
 void FilesThatCannotBeTakenLeaveListAndText(const ScenarioContext& context);
 
+// scenarios_keep_back.cpp
+void KeepBackTriggerKeysOnlyWhileTicked(const ScenarioContext& context);
+void KeepBackNeverAModifierKey(const ScenarioContext& context);
+
 }  // namespace e2e
