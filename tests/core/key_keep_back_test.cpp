@@ -73,6 +73,22 @@ TEST(KeyKeepBack, PublishingChangesWhatIsKeptWithoutLosingAKeptRelease) {
     EXPECT_EQ(Feed(keepBack, "+116 -116 +164 +116 -116 -164"), "...KK.");
 }
 
+TEST(KeyKeepBack, AltHeldAloneOnlyWithoutCtrl) {
+    struct Case {
+        const char* events;
+        bool altAlone;
+    };
+    const std::vector<Case> cases = {
+        {"", false},          {"+164", true},       {"+165 +160", true},  {"+18", true},
+        {"+164 +162", false}, {"+163 +165", false}, {"+164 -164", false}, {"+164 -164o", true},
+    };
+    for (const Case& c : cases) {
+        KeyKeepBack keepBack;
+        Feed(keepBack, c.events);
+        EXPECT_EQ(keepBack.AltHeldAlone(), c.altAlone) << c.events;
+    }
+}
+
 TEST(KeyKeepBack, SeedTakesTheHeldModifiersAndForgetsKeptPresses) {
     KeyKeepBack keepBack;
     keepBack.Publish(kCombinations);

@@ -50,6 +50,10 @@ ModifierMask KeyKeepBack::HeldMask() const {
     return mask;
 }
 
+bool KeyKeepBack::AltHeldAlone() const {
+    return (HeldMask() & (kAltWeight | kCtrlWeight)) == kAltWeight;
+}
+
 bool KeyKeepBack::KeepsBack(const ReportedKey& key) {
     if (key.own) return false;
     const std::uint8_t code = key.virtualKey;

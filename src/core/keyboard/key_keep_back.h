@@ -32,6 +32,11 @@ class KeyKeepBack {
     // back and change nothing, as in KeyEventState; a modifier key is never kept back.
     bool KeepsBack(const ReportedKey& key);
 
+    // True while Alt is held without Ctrl. A key kept back then leaves Alt pressed and released
+    // alone as the focused window sees it, which opens its menu and takes the keys that follow
+    // (a paste's): the platform gives it a harmless key to see in its place.
+    bool AltHeldAlone() const;
+
   private:
     ModifierMask HeldMask() const;
 

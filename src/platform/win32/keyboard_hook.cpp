@@ -33,6 +33,20 @@ DWORD SidedKey(const KBDLLHOOKSTRUCT& key) {
     }
 }
 
+// A key kept back while Alt is held alone: the focused window sees a Ctrl tap in its place, so
+// that Alt's release does not open its menu. The program's own keys, which the hook lets pass.
+void TapCtrlForAlt() {
+    INPUT inputs[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        inputs[i].type = INPUT_KEYBOARD;
+        inputs[i].ki.wVk = VK_LCONTROL;
+        inputs[i].ki.wScan = static_cast<WORD>(MapVirtualKeyW(VK_LCONTROL, MAPVK_VK_TO_VSC));
+        inputs[i].ki.dwFlags = i == 0 ? 0 : KEYEVENTF_KEYUP;
+        inputs[i].ki.dwExtraInfo = kOwnInput;
+    }
+    SendInput(2, inputs, sizeof(INPUT));
+}
+
 }  // namespace
 
 WPARAM KeyboardHook::Pack(std::uint8_t virtualKey, bool down, bool injected, bool own) {
@@ -56,14 +70,17 @@ LRESULT CALLBACK KeyboardHook::HookProc(int code, WPARAM wParam, LPARAM lParam) 
             // The program's own keys change nothing there: not sent, so that a long typing
             // costs the user-interface thread nothing and passes the hook at once.
             if (own) return CallNextHookEx(nullptr, code, wParam, lParam);
+            const bool keep =
+                self->keepBack_.KeepsBack({static_cast<std::uint8_t>(virtualKey), down, own});
+            // Before the event goes to the program, so that the Ctrl tap comes ahead of a
+            // paste's keys.
+            if (keep && self->keepBack_.AltHeldAlone()) TapCtrlForAlt();
+            // Sent also when kept, so that the combination fires as it would if the key went on.
             // The time rides along as the message's other parameter.
             SendNotifyMessageW(g_target.load(), g_message.load(),
                                Pack(static_cast<std::uint8_t>(virtualKey), down, injected, own),
                                static_cast<LPARAM>(key.time));
-            // Still sent, so that the combination fires as it would if the key went on.
-            if (self->keepBack_.KeepsBack({static_cast<std::uint8_t>(virtualKey), down, own})) {
-                return 1;
-            }
+            if (keep) return 1;
         }
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
