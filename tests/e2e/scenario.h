@@ -163,6 +163,7 @@ void FilesThatCannotBeTakenLeaveListAndText(const ScenarioContext& context);
 
 // scenarios_keep_back.cpp
 void KeepBackTriggerKeysOnlyWhileTicked(const ScenarioContext& context);
+void KeepBackTickedInTheDialogAppliesOnOk(const ScenarioContext& context);
 void KeepBackNeverAModifierKey(const ScenarioContext& context);
 
 }  // namespace e2e

@@ -9,9 +9,11 @@
 #include "input.h"
 #include "key_log_target.h"
 #include "rinkabo_app.h"
+#include "rinkabo_ids.h"
 #include "scenario.h"
 #include "scenario_support.h"
 #include "wait.h"
+#include "windows_query.h"
 
 namespace e2e {
 namespace {
@@ -86,6 +88,26 @@ void KeepBackTriggerKeysOnlyWhileTicked(const ScenarioContext& context) {
             RequireEvents(f9, "ctrl+120 up 120", "the paste's F9 as the target got it" + mode);
         }
     }
+}
+
+// Ticked in the dialog, the keys are kept back from the OK on, with no new start.
+void KeepBackTickedInTheDialogAppliesOnOk(const ScenarioContext& context) {
+    RinkaboApp app(context.rinkabo_exe, context.name);
+    Settings settings = StepAndPasteSettings();
+    settings.consume_keys = 0;
+    StartWithFourLines(app, settings);
+    HWND dialog = app.OpenSettingsDialog();
+    ClickButton(ControlOf(dialog, ids::kConsumeKeysBox));
+    ClickButton(ControlOf(dialog, ids::kOkButton));
+    Require(WaitUntil([&] { return !IsWindow(dialog); }, 2000), "OK did not close the dialog");
+
+    KeyLogTarget target(app.folder() + L"\\keys.log");
+    target.Focus();
+    SettleAfterFocusChange();
+    Press(settings.forward);
+    WaitForClipboard(L"two", "after the step");
+    TapMarkerAndWaitForIt(target, "after the step");
+    RequireEvents(Joined(EventsOf(target, VK_F8)), "", "the step's F8 as the target got it");
 }
 
 void KeepBackNeverAModifierKey(const ScenarioContext& context) {
