@@ -38,6 +38,22 @@ void KeyLogTarget::WaitForText(const std::wstring& expected, const std::string& 
 
 std::vector<std::string> KeyLogTarget::Presses() const {
     std::vector<std::string> presses;
+    for (const std::string& line : Lines()) {
+        if (line.rfind("up ", 0) != 0) presses.push_back(line);
+    }
+    return presses;
+}
+
+std::vector<std::string> KeyLogTarget::Releases() const {
+    std::vector<std::string> releases;
+    for (const std::string& line : Lines()) {
+        if (line.rfind("up ", 0) == 0) releases.push_back(line.substr(3));
+    }
+    return releases;
+}
+
+std::vector<std::string> KeyLogTarget::Lines() const {
+    std::vector<std::string> presses;
     HANDLE file = CreateFileW(log_path_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return presses;

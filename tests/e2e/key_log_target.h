@@ -1,5 +1,5 @@
 // rinkabo_e2e_key_log_target.exe, beside the driver, as a window that writes down each key
-// press with the modifiers down at it.
+// press with the modifiers down at it, and each release.
 #pragma once
 
 #include <windows.h>
@@ -26,8 +26,12 @@ class KeyLogTarget {
                      DWORD timeout_ms = 3000) const;
     // The presses so far, in order: "ctrl+86", "13", "shift+45", "231" (a typed character).
     std::vector<std::string> Presses() const;
+    // The releases so far, in order, as virtual-key codes: "120".
+    std::vector<std::string> Releases() const;
 
   private:
+    std::vector<std::string> Lines() const;
+
     std::wstring log_path_;
     ChildProcess process_;
     HWND window_ = nullptr;

@@ -161,4 +161,9 @@ void FilesDroppedOntoTheEditor(const ScenarioContext& context);
 void FilesTooLargeFillWhatFitsAndSaySo(const ScenarioContext& context);
 void FilesThatCannotBeTakenLeaveListAndText(const ScenarioContext& context);
 
+// scenarios_keep_back.cpp
+void KeepBackTriggerKeysOnlyWhileTicked(const ScenarioContext& context);
+void KeepBackTickedInTheDialogAppliesOnOk(const ScenarioContext& context);
+void KeepBackNeverAModifierKey(const ScenarioContext& context);
+
 }  // namespace e2e

@@ -114,6 +114,9 @@ const std::vector<Scenario>& AllScenarios() {
          LoginStartWritesTheQuotedPathAndUntickRemovesIt},
         {"login_start_another_copys_value_shows_unticked_and_stays",
          LoginStartAnotherCopysValueShowsUntickedAndStays},
+        {"keep_back_trigger_keys_only_while_ticked", KeepBackTriggerKeysOnlyWhileTicked},
+        {"keep_back_ticked_in_the_dialog_applies_on_ok", KeepBackTickedInTheDialogAppliesOnOk},
+        {"keep_back_never_a_modifier_key", KeepBackNeverAModifierKey},
     };
     return scenarios;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "win32_key_input.h"
+#include "win32_keyboard.h"
 
 namespace {
 
@@ -32,6 +33,20 @@ DWORD SidedKey(const KBDLLHOOKSTRUCT& key) {
     }
 }
 
+// A key kept back while Alt is held alone: the focused window sees a Ctrl tap in its place, so
+// that Alt's release does not open its menu. The program's own keys, which the hook lets pass.
+void TapCtrlForAlt() {
+    INPUT inputs[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        inputs[i].type = INPUT_KEYBOARD;
+        inputs[i].ki.wVk = VK_LCONTROL;
+        inputs[i].ki.wScan = static_cast<WORD>(MapVirtualKeyW(VK_LCONTROL, MAPVK_VK_TO_VSC));
+        inputs[i].ki.dwFlags = i == 0 ? 0 : KEYEVENTF_KEYUP;
+        inputs[i].ki.dwExtraInfo = kOwnInput;
+    }
+    SendInput(2, inputs, sizeof(INPUT));
+}
+
 }  // namespace
 
 WPARAM KeyboardHook::Pack(std::uint8_t virtualKey, bool down, bool injected, bool own) {
@@ -55,11 +70,17 @@ LRESULT CALLBACK KeyboardHook::HookProc(int code, WPARAM wParam, LPARAM lParam) 
             // The program's own keys change nothing there: not sent, so that a long typing
             // costs the user-interface thread nothing and passes the hook at once.
             if (own) return CallNextHookEx(nullptr, code, wParam, lParam);
+            const bool keep =
+                self->keepBack_.KeepsBack({static_cast<std::uint8_t>(virtualKey), down, own});
+            // Before the event goes to the program, so that the Ctrl tap comes ahead of a
+            // paste's keys.
+            if (keep && self->keepBack_.AltHeldAlone()) TapCtrlForAlt();
+            // Sent also when kept, so that the combination fires as it would if the key went on.
             // The time rides along as the message's other parameter.
             SendNotifyMessageW(g_target.load(), g_message.load(),
                                Pack(static_cast<std::uint8_t>(virtualKey), down, injected, own),
                                static_cast<LPARAM>(key.time));
-            if (self->keptBack_[virtualKey].load()) return 1;
+            if (keep) return 1;
         }
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
@@ -72,6 +93,9 @@ DWORD WINAPI KeyboardHook::ThreadMain(LPVOID parameter) {
     PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
     const char* refuse = std::getenv("RINKABO_NO_KEYBOARD_HOOK");
     HHOOK hook = nullptr;
+    // The modifiers may have moved while no hook saw them.
+    SystemKeySampler system;
+    self->keepBack_.Seed(system);
     if (refuse == nullptr || std::strcmp(refuse, "1") != 0) {
         hook = SetWindowsHookExW(WH_KEYBOARD_LL, HookProc, GetModuleHandleW(nullptr), 0);
     }

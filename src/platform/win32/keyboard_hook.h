@@ -2,11 +2,13 @@
 
 #include <windows.h>
 
-#include <array>
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
+#include "keyboard/consumed_keys.h"
 #include "keyboard/key_event_state.h"
+#include "keyboard/key_keep_back.h"
 
 // A low-level keyboard hook on a thread of its own that only records each key event and hands
 // it to the user-interface thread: the decisions and the steps run there, never inside the hook,
@@ -26,10 +28,12 @@ class KeyboardHook {
     bool Start(HWND target, UINT message);
     void Stop();
 
-    // Keys whose press and release the hook keeps from every other program. Decided on the
-    // user-interface thread ahead of the press (the combinations that would fire now), read by
-    // the hook; empty unless set.
-    void KeepBack(std::uint8_t virtualKey, bool keep) { keptBack_[virtualKey] = keep; }
+    // The combinations whose trigger key the hook keeps from every other program (its press,
+    // repeats and release), decided in the hook from the events it sees without asking the
+    // user-interface thread; none unless set. Kept across Stop and Start.
+    void KeepBack(const std::vector<rinkabo::ConsumedCombination>& combinations) {
+        keepBack_.Publish(combinations);
+    }
 
     static WPARAM Pack(std::uint8_t virtualKey, bool down, bool injected, bool own);
     static rinkabo::ReportedKey Unpack(WPARAM wParam);
@@ -44,5 +48,5 @@ class KeyboardHook {
     UINT message_ = 0;
     HANDLE installed_ = nullptr;
     bool hooked_ = false;
-    std::array<std::atomic<bool>, 256> keptBack_{};
+    rinkabo::KeyKeepBack keepBack_;  // fed on the hook's thread only
 };

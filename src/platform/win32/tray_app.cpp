@@ -94,6 +94,7 @@ bool TrayApp::Startup() {
     trayIcon_.LoadForDpi(WindowDpi(window_));
     trayIcon_.Add(rinkabo::EncodeTipField(list_.Text(0)));
     poller_.SetTyping([this](const rinkabo::KeySnapshot& held) { TypeCurrentEntry(held); });
+    keyboardHook_.KeepBack(rinkabo::ConsumedCombinations(settings_));
     hooked_ = keyboardHook_.Start(window_, kKeyEventMessage);
     if (hooked_) {
         g_app = this;
@@ -223,6 +224,7 @@ void TrayApp::ShowKeySettings() {
             poller_.SettingsChanged();
             SaveSettings();
             keeper_.SettingsChanged();
+            keyboardHook_.KeepBack(rinkabo::ConsumedCombinations(settings_));
         },
         loginStart);
     editor_.EndModal();

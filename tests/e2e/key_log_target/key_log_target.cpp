@@ -10,6 +10,7 @@
 //
 // Each press (WM_KEYDOWN or WM_SYSKEYDOWN of a key that is not itself a modifier) appends a
 // line to LOGFILE: the modifiers down as "ctrl+", "shift+", "alt+", then the virtual-key code.
+// Each release of such a key (WM_KEYUP or WM_SYSKEYUP) appends "up " and the code.
 #include <windows.h>
 // After windows.h, which they need.
 #include <aclapi.h>
@@ -35,6 +36,12 @@ void LogPress(WPARAM key) {
     if (GetKeyState(VK_SHIFT) < 0) line += "shift+";
     if (GetKeyState(VK_MENU) < 0) line += "alt+";
     line += std::to_string(static_cast<unsigned>(key)) + "\n";
+    DWORD written = 0;
+    WriteFile(g_log, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+}
+
+void LogRelease(WPARAM key) {
+    const std::string line = "up " + std::to_string(static_cast<unsigned>(key)) + "\n";
     DWORD written = 0;
     WriteFile(g_log, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
 }
@@ -70,6 +77,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         if ((message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) &&
             !IsModifier(message.wParam)) {
             LogPress(message.wParam);
+        }
+        if ((message.message == WM_KEYUP || message.message == WM_SYSKEYUP) &&
+            !IsModifier(message.wParam)) {
+            LogRelease(message.wParam);
         }
         TranslateMessage(&message);
         DispatchMessageW(&message);
