@@ -78,15 +78,30 @@ sys.stdout.write("".join(chr(0x4E00 + (i * 7) % distinct) + ("x" if i % 4 == 0 e
 # SIGTERM, SIGHUP and SIGINT end the program as its menu's 終了 does: the list is saved and the
 # spare keys it lent for a typing are empty again. Started with job control, as from a terminal,
 # so that SIGINT is not ignored from the start.
+# What a program that does not end is doing: its threads' states and the end of its log.
+describe_stuck_program() {
+    local task
+    for task in /proc/"$1"/task/*; do
+        echo "    thread $(cat "$task/comm" 2>/dev/null): $(awk '{print $3}' "$task/stat" 2>/dev/null)" \
+            "in $(cat "$task/wchan" 2>/dev/null)"
+    done
+    tail -n 5 "$X11_SESSION_DIR/rinkabo.log" 2>/dev/null | sed 's/^/    log: /'
+}
+
 scenario_layouts_kill_signals_end_the_program_as_its_menu_does() {
     local signal entry status
     entry=$(python3 -c 'import sys; sys.stdout.write("".join(chr(0x4E00 + i % 60) for i in range(30000)))')
     for signal in TERM HUP INT; do
         write_settings KeyPaste=120 PasteMode=0 TypeText=1 KeepList=1
+        # The program keeps a signal ignored at its start (as under nohup): it starts here with
+        # the signals sent below at their defaults, whatever the shell running the tests ignores.
+        local program=$RINKABO
+        RINKABO=$(command -v env)
         set -m
-        start_rinkabo
+        start_rinkabo --default-signal=HUP,INT,TERM "$program"
         status=$?
         set +m
+        RINKABO=$program
         [ $status -eq 0 ] || return
         import_lines "$entry" || return
         xdotool key Escape
@@ -96,7 +111,7 @@ scenario_layouts_kill_signals_end_the_program_as_its_menu_does() {
             bash -c "[ \$('$XKEYS' --unicode-keys) -gt 0 ] && echo yes" || return
         kill -s "$signal" "$RINKABO_PID"
         wait_for "ended on SIG$signal" no 5 bash -c "kill -0 $RINKABO_PID 2>/dev/null && echo yes || echo no" ||
-            return
+            { describe_stuck_program "$RINKABO_PID"; return; }
         wait "$RINKABO_PID"
         status=$?
         RINKABO_PID=
@@ -106,7 +121,7 @@ scenario_layouts_kill_signals_end_the_program_as_its_menu_does() {
         stop_programs
     done
     # Under nohup SIGHUP is ignored from the start, and stays so.
-    local program=$RINKABO
+    program=$RINKABO
     RINKABO=$(command -v nohup)
     start_rinkabo "$program"
     status=$?
