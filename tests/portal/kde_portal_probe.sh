@@ -28,18 +28,8 @@ failed=0
 
 fail() { echo "    FAIL: $*"; failed=1; }
 
-# The portal's processes were started on this bus for this probe: end them by their ids.
-stop_bus_services() {
-    local name pid
-    for name in org.freedesktop.portal.Desktop org.freedesktop.impl.portal.desktop.kde \
-        org.kde.kglobalaccel org.freedesktop.impl.portal.PermissionStore \
-        org.freedesktop.portal.Documents; do
-        pid=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-            org.freedesktop.DBus.GetConnectionUnixProcessID "string:$name" 2>/dev/null |
-            awk '/uint32/ {print $2}')
-        [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    done
-}
+# shellcheck source-path=SCRIPTDIR
+. "$(dirname "$0")/kde_session.sh"
 
 cleanup() {
     exec 3>&- 2>/dev/null
@@ -61,17 +51,7 @@ wait_line() {
     return 1
 }
 
-# The binary's file capability is refused in a container; a plain copy runs.
-cp "$(command -v kwin_wayland)" "$work/kwin_wayland"
-"$work/kwin_wayland" --virtual --no-lockscreen --socket wayland-probe >"$work/kwin.log" 2>&1 &
-kwin_pid=$!
-for _ in $(seq 100); do [ -S "$work/wayland-probe" ] && break; sleep 0.1; done
-[ -S "$work/wayland-probe" ] || { fail "KWin did not start: $(tail -n 3 "$work/kwin.log")"; exit 1; }
-export WAYLAND_DISPLAY=wayland-probe XDG_CURRENT_DESKTOP=KDE XDG_SESSION_TYPE=wayland \
-    QT_QPA_PLATFORM=wayland
-# The portals start on demand from this bus, with this environment.
-dbus-update-activation-environment WAYLAND_DISPLAY XDG_CURRENT_DESKTOP XDG_SESSION_TYPE \
-    QT_QPA_PLATFORM XDG_RUNTIME_DIR XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
+start_kwin_session wayland-probe || exit 1
 
 start_driver() {
     rm -f "$work/commands"

@@ -36,18 +36,8 @@ started=$SECONDS
 
 fail() { echo "    FAIL: $*"; failed=1; }
 
-# The portal's processes were started on this bus for this test: end them by their ids.
-stop_bus_services() {
-    local name pid
-    for name in org.freedesktop.portal.Desktop org.freedesktop.impl.portal.desktop.kde \
-        org.kde.kglobalaccel org.freedesktop.impl.portal.PermissionStore \
-        org.freedesktop.portal.Documents; do
-        pid=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-            org.freedesktop.DBus.GetConnectionUnixProcessID "string:$name" 2>/dev/null |
-            awk '/uint32/ {print $2}')
-        [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    done
-}
+# shellcheck source-path=SCRIPTDIR
+. "$(dirname "$0")/kde_session.sh"
 
 cleanup() {
     [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null && wait "$program_pid" 2>/dev/null
@@ -96,18 +86,8 @@ invoke() {  # component, id
         fail "invokeShortcut $2"
 }
 
-# The binary's file capability is refused in a container; a plain copy runs.
-cp "$(command -v kwin_wayland)" "$work/kwin_wayland"
-"$work/kwin_wayland" --virtual --no-lockscreen --socket wayland-kde >"$work/kwin.log" 2>&1 &
-kwin_pid=$!
-for _ in $(seq 100); do [ -S "$work/wayland-kde" ] && break; sleep 0.1; done
-[ -S "$work/wayland-kde" ] || { fail "KWin did not start: $(tail -n 3 "$work/kwin.log")"; exit 1; }
-export WAYLAND_DISPLAY=wayland-kde XDG_CURRENT_DESKTOP=KDE XDG_SESSION_TYPE=wayland \
-    QT_QPA_PLATFORM=wayland
+start_kwin_session wayland-kde || exit 1
 unset DISPLAY
-# The portals start on demand from this bus, with this environment.
-dbus-update-activation-environment WAYLAND_DISPLAY XDG_CURRENT_DESKTOP XDG_SESSION_TYPE \
-    QT_QPA_PLATFORM XDG_RUNTIME_DIR XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
 
 # Back Ctrl+Alt+F9, again Shift+Insert, next F7, paste Ctrl+V.
 printf '[Rinkabo]\r\nKeyBackward=120\r\nModBackward=3\r\nKeyCurrent=45\r\nModCurrent=4\r\nKeyForward=118\r\nModForward=0\r\nKeyPaste=86\r\nModPaste=2\r\n' \
