@@ -2,7 +2,8 @@
 # Checks the per-user installer that `make msi` leaves in DIST_DIR by installing and uninstalling
 # it in a fresh Wine prefix: msiexec /i /qn puts the files into %LOCALAPPDATA%\Programs\Rinkabo
 # and a shortcut into the user's Start menu, the installed exe runs, and msiexec /x /qn removes
-# exactly that, leaving the user's rinkabo.ini and rinkabo.list.
+# exactly that, leaving the user's rinkabo.ini and rinkabo.list, and with the start-at-login
+# value when it starts that installed exe.
 # Usage: tests/dist/msi_check.sh DIST_DIR RINKABO_EXE [NAME_PART...]  (checks whose names contain a part)
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -64,6 +65,30 @@ installer_values() {
     wine reg query 'HKCU\Software\Rinkabo\Installer' 2>/dev/null | tr -d '\r' | grep -c REG_DWORD
 }
 
+# Whether anything of the installer's is left under HKCU\Software\Rinkabo.
+installer_key_left() {
+    wine reg query 'HKCU\Software\Rinkabo' >/dev/null 2>&1 && echo yes
+}
+
+run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
+
+# The data of the start-at-login value "Rinkabo"; empty when there is none.
+login_start_value() {
+    wine reg query "$run_key" /v Rinkabo 2>/dev/null | tr -d '\r' |
+        sed -n 's/^ *Rinkabo *REG_SZ *//p'
+}
+
+# Writes the start-at-login value as the check box "ログイン時に起動" does (REG_SZ) and reads it back.
+set_login_start_value() {  # data
+    wine reg add "$run_key" /v Rinkabo /t REG_SZ /d "$1" /f >/dev/null 2>&1
+    expect_eq "the start-at-login value written" "$1" "$(login_start_value)"
+}
+
+# The value the installed exe writes: its full Windows path in double quotes.
+installed_login_start_value() {
+    printf '"%s"' "$(winepath -w "$installed/rinkabo.exe" | tr -d '\r')"
+}
+
 check_install() {
     msiexec /i || { fail "msiexec /i ended with $?"; return; }
     expect_eq "installed files" "LICENSE.txt README.ja.txt rinkabo.exe" \
@@ -99,7 +124,28 @@ check_uninstall_keeps_user_files() {
     cmp -s "$work/rinkabo.list" "$installed/rinkabo.list" || fail "rinkabo.list changed"
     [ -e "$shortcut" ] && fail "the shortcut is still there"
     expect_eq "key-path values left under HKCU" 0 "$(installer_values)"
+    expect_eq "HKCU\\Software\\Rinkabo left" "" "$(installer_key_left)"
     expect_eq "listed as installed after the uninstall" "" "$(registered_versions)"
+}
+
+check_uninstall_removes_login_start_of_this_copy_only() {
+    # Each case: the start-at-login value the user's ticking left before the uninstall, and what
+    # of it the uninstall leaves. The value of the installed exe goes with it (its path in any
+    # letter case, as the program reads it); one starting another copy is not the package's.
+    local this_copy other_copy='"C:\Tools\Rinkabo\rinkabo.exe"' cases case before after
+    this_copy=$(installed_login_start_value)
+    cases=("$this_copy|" "${this_copy^^}|" "$other_copy|$other_copy")
+    for case in "${cases[@]}"; do
+        before=${case%%|*} after=${case#*|}
+        msiexec /i || { fail "msiexec /i ended with $?"; return; }
+        expect_eq "start-at-login value after the install" "" "$(login_start_value)"
+        set_login_start_value "$before"
+        msiexec /x || { fail "msiexec /x ended with $?"; return; }
+        expect_eq "start-at-login value $before after the uninstall" "$after" \
+            "$(login_start_value)"
+        expect_eq "HKCU\\Software\\Rinkabo left" "" "$(installer_key_left)"
+    done
+    wine reg delete "$run_key" /v Rinkabo /f >/dev/null 2>&1
 }
 
 check_reinstall_and_uninstall_leave_nothing() {
@@ -122,6 +168,8 @@ check_upgrade_replaces_older_version() {
     msiexec /i "$old" || { fail "msiexec /i of 0.9.0 ended with $?"; return; }
     printf '[Hotkey]\r\nPasteKey=120\r\n' >"$installed/rinkabo.ini"
     cp "$installed/rinkabo.ini" "$work/upgrade.ini"
+    # The older version's removal is part of the upgrade: the exe stays where the value leads.
+    set_login_start_value "$(installed_login_start_value)"
     expect_eq "listed before the upgrade" 0.9.0 "$(registered_versions)"
     msiexec /i || { fail "msiexec /i over 0.9.0 ended with $?"; return; }
     expect_eq "listed after the upgrade" "$version" "$(registered_versions)"
@@ -129,6 +177,8 @@ check_upgrade_replaces_older_version() {
         "$(folder_names "$installed")"
     cmp -s "$work/upgrade.ini" "$installed/rinkabo.ini" || fail "the upgrade changed rinkabo.ini"
     [ -f "$shortcut" ] || fail "no shortcut after the upgrade"
+    expect_eq "start-at-login value after the upgrade" "$(installed_login_start_value)" \
+        "$(login_start_value)"
     # The older package refuses to go over the newer: 1603, of which a Unix exit status keeps
     # the low byte, 67.
     msiexec /i "$old" quiet
@@ -136,9 +186,11 @@ check_upgrade_replaces_older_version() {
     expect_eq "listed after the refused downgrade" "$version" "$(registered_versions)"
     msiexec /x || { fail "msiexec /x ended with $?"; return; }
     expect_eq "left after the uninstall" "rinkabo.ini" "$(folder_names "$installed")"
+    expect_eq "start-at-login value after the uninstall" "" "$(login_start_value)"
     rm -f "$installed/rinkabo.ini"
 }
 
 echo "Checking $msi"
 run_checks "Windows installer" "install installed_program_runs uninstall_keeps_user_files \
-    reinstall_and_uninstall_leave_nothing upgrade_replaces_older_version" "$@"
+    reinstall_and_uninstall_leave_nothing uninstall_removes_login_start_of_this_copy_only \
+    upgrade_replaces_older_version" "$@"
