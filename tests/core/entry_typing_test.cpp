@@ -210,6 +210,7 @@ TEST(EntryTyper, TheEditorsLongestEntryIsTypedInPiecesInOrder) {
     const std::vector<KeyEvent> expected = TypedKeys(text);
     f.typer.Type(text, KeySnapshot{});
     EXPECT_EQ(f.injector.events.size(), kTypingChunkEvents) << "one piece at the press";
+    EXPECT_EQ(f.injector.flushes, std::vector<std::size_t>{kTypingChunkEvents});
     std::size_t before = f.injector.events.size();
     int ticks = 0;
     while (f.typer.Busy() && f.timer.armed >= 0) {
@@ -217,6 +218,8 @@ TEST(EntryTyper, TheEditorsLongestEntryIsTypedInPiecesInOrder) {
         f.typer.OnTimer();
         ++ticks;
         EXPECT_LE(f.injector.events.size() - before, kTypingChunkEvents) << "tick " << ticks;
+        // An injector that gathers a piece to send it at once has sent it before the tick ends.
+        EXPECT_TRUE(f.injector.AllFlushed()) << "tick " << ticks;
         before = f.injector.events.size();
     }
     EXPECT_FALSE(f.typer.Busy());
@@ -467,6 +470,8 @@ TEST(EntryTyper, UntypableRunsArePastedEachAfterTheTargetReadTheOneBefore) {
     EXPECT_EQ(Log(f.injector.events), firstPiece);
     EXPECT_EQ(f.offers, (std::vector<std::u16string>{u"日本"}));
     EXPECT_EQ(f.offeredAt, (std::vector<std::size_t>{3})) << "on the clipboard before its keys";
+    EXPECT_EQ(f.injector.flushes, (std::vector<std::size_t>{3, 7}))
+        << "the keys typed before the run went out before the clipboard changed";
     // Unread, the run holds the typing: no other key, no other offer.
     for (int i = 0; i < 5; ++i) f.Tick();
     EXPECT_EQ(Log(f.injector.events), firstPiece);

@@ -154,6 +154,8 @@ class RecordingInjector : public KeyInjector {
   public:
     std::vector<KeyEvent> events;
     std::vector<int> pauses;
+    // How many events had been sent at each Flush.
+    std::vector<std::size_t> flushes;
     // Asked before each event of a typing; none: always ready.
     std::function<bool(const KeyEvent&)> canSend;
     // Whether a character can be typed as itself; none: every one.
@@ -161,7 +163,12 @@ class RecordingInjector : public KeyInjector {
     bool CanSendNow(const KeyEvent& event) override { return !canSend || canSend(event); }
     bool CanType(char32_t character) override { return !canType || canType(character); }
     void Send(const KeyEvent& event) override { events.push_back(event); }
+    void Flush() override { flushes.push_back(events.size()); }
     void Pause(int milliseconds) override { pauses.push_back(milliseconds); }
+    // Every event sent so far was flushed after it.
+    bool AllFlushed() const {
+        return events.empty() || (!flushes.empty() && flushes.back() == events.size());
+    }
 };
 
 // The keyboard as a snapshot that the test sets; records every key read.

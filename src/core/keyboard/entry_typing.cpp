@@ -162,7 +162,11 @@ void EntryTyper::TypePiece() {
         if (!injector_.CanSendNow(current_.keys[position_])) break;
         std::u16string pasted;
         const bool paste = PastedRunAt(position_, pasted);
-        if (paste) paster_.offer(pasted);
+        if (paste) {
+            // The keys before the run go out before the clipboard changes.
+            injector_.Flush();
+            paster_.offer(pasted);
+        }
         for (std::size_t i = 0; i < length; ++i) injector_.Send(current_.keys[position_++]);
         sent += length;
         if (paste) {
@@ -174,6 +178,7 @@ void EntryTyper::TypePiece() {
     }
     // A pasted run at the end is read before the typing ends and the clipboard is put back.
     if (position_ < current_.keys.size() || awaitingRead_) {
+        injector_.Flush();
         armTimer_(kTypingChunkIntervalMs);
         return;
     }
@@ -187,6 +192,7 @@ void EntryTyper::FinishJob() {
     for (std::uint8_t key : lifted_) {
         if (!userHolds_ || userHolds_(key)) injector_.Send({key, false});
     }
+    injector_.Flush();
     lifted_.clear();
     pausing_ = true;
     armTimer_(kPastePauseMs);

@@ -44,7 +44,8 @@ std::u16string TextToType(const EntryList& list, const Settings& settings);
 //
 // A piece ends only between whole key presses (a key's press and its release go out in the
 // same piece), so that between two ticks no key of the typing is down, and a typing that ends
-// early (focus moved, Stop) leaves no key down in the window the user turns to.
+// early (focus moved, Stop) leaves no key down in the window the user turns to. Each piece is
+// flushed at its end (KeyInjector::Flush), so an injector may hand the system a piece at once.
 //
 // Characters the injector cannot type (KeyInjector::CanType) are pasted where a RunPaster is
 // set: each run of them goes onto the clipboard and the paste shortcut of the settings follows;

@@ -33,7 +33,13 @@ class KeySampler {
 class KeyInjector {
   public:
     virtual ~KeyInjector() = default;
+    // May only gather the event, for an injector that hands the system several at once: Flush
+    // sends what was gathered.
     virtual void Send(const KeyEvent& event) = 0;
+    // Sends what Send gathered, in order. A typing calls it at the end of every piece, so that no
+    // key waits past the tick that typed it; an injector that sends each event at once keeps the
+    // default.
+    virtual void Flush() {}
     virtual void Pause(int milliseconds) = 0;
     // False while `event` cannot be typed yet without waiting (a typing then tries again at its
     // next tick); a paste never asks.

@@ -25,20 +25,25 @@ void AddUnit(std::vector<INPUT>& inputs, wchar_t unit) {
 }  // namespace
 
 void Win32TypingInjector::Send(const rinkabo::KeyEvent& event) {
-    std::vector<INPUT> inputs;
-    if (event.character != 0) {
-        const char32_t c = event.character;
-        if (c >= 0x10000) {
-            AddUnit(inputs, static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10)));
-            AddUnit(inputs, static_cast<wchar_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
-        } else {
-            AddUnit(inputs, static_cast<wchar_t>(c));
-        }
-    } else {
-        AppendVirtualKey(inputs, event.key, event.release);
+    if (event.character == 0) {
+        AppendVirtualKey(pending_, event.key, event.release);
+        return;
     }
-    // One call, so that no other input comes between the two units of a pair.
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    // A pair's two units go in the same call as everything else of the piece, so that no other
+    // input comes between them.
+    const char32_t c = event.character;
+    if (c >= 0x10000) {
+        AddUnit(pending_, static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10)));
+        AddUnit(pending_, static_cast<wchar_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+    } else {
+        AddUnit(pending_, static_cast<wchar_t>(c));
+    }
+}
+
+void Win32TypingInjector::Flush() {
+    if (pending_.empty()) return;
+    SendInput(static_cast<UINT>(pending_.size()), pending_.data(), sizeof(INPUT));
+    pending_.clear();
 }
 
 void HeldModifierWatch::Start() {
