@@ -28,6 +28,14 @@ std::wstring TypingText() {
     return text;
 }
 
+// The text of a control of this process (asked with a message when on another thread).
+std::wstring ControlText(HWND control) {
+    const int length = GetWindowTextLengthW(control);
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(control, text.data(), length + 1)));
+    return text;
+}
+
 // A window that the typing goes into.
 class TypingTarget {
   public:
@@ -51,10 +59,13 @@ class Locked {
 };
 
 // A plain edit control in a window of its own, on a thread of its own that does nothing but run
-// its message loop, so that it reads every typed character at once. Each character it takes is
-// also written down, and the control is emptied every kEditChunk characters: an edit control
-// under Wine lays out its whole text at each character, which would make the control, not the
-// program, set the pace as the text grows.
+// its message loop, so that it reads every typed character at once. The control must not set the
+// pace instead of the program: it draws nothing while it takes the keys (WM_SETREDRAW off), its
+// text is read and emptied only every kEditChunk characters (under Wine it lays out its whole text
+// at each character), and the characters are counted as they come. Drawn and read at every
+// character, it took 1,050-1,100 characters/s under Wine on 2 shared cores, while the program had
+// sent the whole entry at about 2,200 (each character costs the control's thread many round trips
+// to the Wine server: its caret, its notifications, the key messages and the translated one).
 class OwnEdit : public TypingTarget {
   public:
     OwnEdit() {
@@ -78,11 +89,14 @@ class OwnEdit : public TypingTarget {
     }
     size_t Length() override {
         const Locked lock(&lock_);
-        return taken_.size();
+        return counted_;
     }
     std::wstring Text() override {
+        // Asked once the typing is over: what was emptied out of the control, then what it holds.
+        // The control is read before the lock is taken, as its thread takes the lock too.
+        const std::wstring held = ControlText(edit_);
         const Locked lock(&lock_);
-        return taken_;
+        return taken_ + held;
     }
 
   private:
@@ -92,20 +106,20 @@ class OwnEdit : public TypingTarget {
     static LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
         OwnEdit* self = current_;
         if (message == WM_CHAR) {
-            // What the control shows is what it took: the character as the edit holds it.
             const LRESULT result = CallWindowProcW(self->editProc_, edit, message, wParam, lParam);
-            const int length = GetWindowTextLengthW(edit);
-            std::wstring shown(static_cast<size_t>(length) + 1, L'\0');
-            shown.resize(static_cast<size_t>(GetWindowTextW(edit, shown.data(), length + 1)));
             bool full = false;
             {
                 const Locked lock(&self->lock_);
-                self->taken_.resize(self->flushed_);
-                self->taken_ += shown;
-                full = shown.size() >= kEditChunk;
-                if (full) self->flushed_ = self->taken_.size();
+                ++self->counted_;
+                full = self->counted_ - self->taken_.size() >= kEditChunk;
             }
-            if (full) SetWindowTextW(edit, L"");
+            if (full) {
+                // What the control shows is what it took: the characters as the edit holds them.
+                const std::wstring shown = ControlText(edit);
+                SetWindowTextW(edit, L"");
+                const Locked lock(&self->lock_);
+                self->taken_ += shown;
+            }
             return result;
         }
         return CallWindowProcW(self->editProc_, edit, message, wParam, lParam);
@@ -122,6 +136,7 @@ class OwnEdit : public TypingTarget {
             self->window_, nullptr, GetModuleHandleW(nullptr), nullptr);
         self->editProc_ = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrW(self->edit_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditProc)));
+        SendMessageW(self->edit_, WM_SETREDRAW, FALSE, 0);
         SetEvent(self->ready_);
         MSG message;
         while (GetMessageW(&message, nullptr, 0, 0) > 0) {
@@ -139,9 +154,9 @@ class OwnEdit : public TypingTarget {
     HWND edit_ = nullptr;
     WNDPROC editProc_ = nullptr;
     SRWLOCK lock_ = SRWLOCK_INIT;
-    // Every character the control has taken, in order; the first flushed_ no longer in it.
+    // The characters emptied out of the control, in order, and how many it has taken in all.
     std::wstring taken_;
-    size_t flushed_ = 0;
+    size_t counted_ = 0;
 };
 
 class NotepadTarget : public TypingTarget {
