@@ -120,6 +120,8 @@ void X11KeyGrabs::ReleaseAll() {
 }
 
 void X11KeyGrabs::ReleaseActiveGrab() {
+    if (!pressedSinceRelease_) return;
+    pressedSinceRelease_ = false;
     XUngrabKeyboard(display_, CurrentTime);
     XFlush(display_);
 }
