@@ -15,7 +15,6 @@ typedef struct _XDisplay Display;
 // gives them), on every key that carries its code. The grab that a press activates lasts until
 // that key goes up (so neither its press nor its release reaches another program), unless the
 // keyboard's owner lets it go first to type keys (ReleaseActiveGrab), which would go to the grab.
-// It is let go once after each press of a grabbed key, not before every key typed.
 class X11KeyGrabs {
   public:
     explicit X11KeyGrabs(Display* display) : display_(display) {}
@@ -32,17 +31,14 @@ class X11KeyGrabs {
     void Regrab(const std::array<std::uint8_t, 256>& virtualKeys);
     void ReleaseAll();
 
-    // A key went down: a grabbed one may have activated its grab (the server has done so by
-    // the time any event of the press arrives).
-    void NotePress(std::uint8_t keycode) {
-        if (keycodes_.count(keycode) > 0) pressedSinceRelease_ = true;
-    }
-    // Lets go of an active grab of the keyboard, if a grabbed key went down since the last time.
+    // Whether any combination is grabbed.
+    bool Any() const { return !keycodes_.empty(); }
+    // Lets go of an active grab of the keyboard, if this connection holds one, with the next
+    // request that is flushed.
     void ReleaseActiveGrab();
 
   private:
     Display* display_;
     std::vector<rinkabo::ConsumedCombination> combinations_;
     std::set<std::uint8_t> keycodes_;
-    bool pressedSinceRelease_ = false;
 };
