@@ -10,6 +10,28 @@
 namespace rinkabo {
 namespace {
 
+// A session's facts and the parts of its notice that must and must not be there.
+struct NoticeRow {
+    const char* session;
+    WaylandSessionFacts facts;
+    std::vector<std::u16string> said;
+    std::vector<std::u16string> unsaid;
+};
+
+// The notice of the row's session, checked for the parts it must and must not hold.
+std::u16string ExpectNoticeParts(const NoticeRow& row) {
+    const std::u16string notice = WaylandSessionNotice(row.facts);
+    for (const std::u16string& part : row.said) {
+        EXPECT_NE(notice.find(part), std::u16string::npos)
+            << row.session << ": missing " << ToUtf8(part);
+    }
+    for (const std::u16string& part : row.unsaid) {
+        EXPECT_EQ(notice.find(part), std::u16string::npos)
+            << row.session << ": should not say " << ToUtf8(part);
+    }
+    return notice;
+}
+
 TEST(WaylandNotice, ActionCommandQuotesOnlyThePathsThatNeedIt) {
     const struct {
         std::u16string program;
@@ -42,12 +64,7 @@ TEST(WaylandNotice, SaysWhatWorksAndWhatIsMissingForEachSession) {
     const std::u16string comboThroughDesktop = u"組み合わせ: デスクトップのショートカットを通して";
     const std::u16string bindByHand = u"次のコマンドをキーに割り当ててください";
     const std::u16string commandsAsAlternative = u"ほかの方法として";
-    const struct {
-        const char* session;
-        WaylandSessionFacts facts;
-        std::vector<std::u16string> said;
-        std::vector<std::u16string> unsaid;
-    } kRows[] = {
+    const NoticeRow kRows[] = {
         {"wlroots without XWayland",
          {true, false, true, false, program},
          {clipboardWorks, keysWork, comboNowhere, bindByHand},
@@ -75,15 +92,7 @@ TEST(WaylandNotice, SaysWhatWorksAndWhatIsMissingForEachSession) {
          {clipboardWorks, clipboardThroughX11, keysWork, pasteByHand, comboOnX11}},
     };
     for (const auto& row : kRows) {
-        const std::u16string notice = WaylandSessionNotice(row.facts);
-        for (const std::u16string& part : row.said) {
-            EXPECT_NE(notice.find(part), std::u16string::npos)
-                << row.session << ": missing " << ToUtf8(part);
-        }
-        for (const std::u16string& part : row.unsaid) {
-            EXPECT_EQ(notice.find(part), std::u16string::npos)
-                << row.session << ": should not say " << ToUtf8(part);
-        }
+        const std::u16string notice = ExpectNoticeParts(row);
         // Every session is told the lines to bind, each action by its settings row's name.
         for (const auto& [label, action] :
              {std::pair{u"前の行をコピー", "back"}, std::pair{u"現在行をコピー", "again"},
@@ -104,12 +113,7 @@ TEST(WaylandNotice, RemoteControlSaysTheQuestionComesOnceAndWhatIsPasted) {
     const std::u16string clipboardByPortal = u"クリップボード: デスクトップのリモート操作を通して";
     const std::u16string keysMissing = u"文字の入力: このデスクトップでは送れません";
     const std::u16string clipboardThroughX11 = u"クリップボード: X11 (XWayland) を通して";
-    const struct {
-        const char* session;
-        WaylandSessionFacts facts;
-        std::vector<std::u16string> said;
-        std::vector<std::u16string> unsaid;
-    } kRows[] = {
+    const NoticeRow kRows[] = {
         {"GNOME without XWayland: keys and clipboard through the portal",
          {false, false, false, false, program, true, true},
          {keysByPortal, askedOnce, pastedInstead, clipboardByPortal},
@@ -124,15 +128,7 @@ TEST(WaylandNotice, RemoteControlSaysTheQuestionComesOnceAndWhatIsPasted) {
          {keysMissing, clipboardByPortal, clipboardThroughX11}},
     };
     for (const auto& row : kRows) {
-        const std::u16string notice = WaylandSessionNotice(row.facts);
-        for (const std::u16string& part : row.said) {
-            EXPECT_NE(notice.find(part), std::u16string::npos)
-                << row.session << ": missing " << ToUtf8(part);
-        }
-        for (const std::u16string& part : row.unsaid) {
-            EXPECT_EQ(notice.find(part), std::u16string::npos)
-                << row.session << ": should not say " << ToUtf8(part);
-        }
+        ExpectNoticeParts(row);
     }
 }
 

@@ -71,6 +71,34 @@ int SelectionOf(const RinkaboApp& app) {
     return static_cast<int>(SendMessageW(app.list_box(), LB_GETCURSEL, 0, 0));
 }
 
+// Starts the program with Ctrl+F8 stepping forward, imports 20 numbered lines and hides the
+// editor with Esc. Returns the lines.
+std::vector<std::wstring> StartWithTwentyLinesHidden(RinkaboApp& app) {
+    Settings settings;
+    settings.forward = {kCtrl, VK_F8};
+    app.WriteSettings(settings);
+    app.Start();
+    std::vector<std::wstring> lines = Numbered(20);
+    app.Import(Lines(lines));
+    WaitForClipboard(lines[0], "after the import");
+    PressEscIn(app, app.text_box());
+    Require(WaitUntil([&] { return !app.EditorVisible(); }, 1000), "Esc did not hide the editor");
+    return lines;
+}
+
+// Taps F8 `taps` times, each held 5 ms, while Ctrl is held.
+void TapCtrlF8(int taps) {
+    KeyDown(VK_CONTROL);
+    Sleep(60);
+    for (int i = 0; i < taps; ++i) {
+        KeyDown(VK_F8);
+        Sleep(5);
+        KeyUp(VK_F8);
+        Sleep(60);
+    }
+    KeyUp(VK_CONTROL);
+}
+
 // Imports numbered lines with "リストを保存" ticked, leaves through "終了", holds `keys` and
 // starts the program again: the held combination steps once from the kept entry, however long
 // it stays down and however often the key repeats, and a press after it steps again.
@@ -119,30 +147,14 @@ void HeldAtStartFiresOnce(const ScenarioContext& context, bool hookRefused) {
 
 void KeyEventsShortTapsFire(const ScenarioContext& context) {
     RinkaboApp app(context.rinkabo_exe, context.name);
-    Settings settings;
-    settings.forward = {kCtrl, VK_F8};
-    app.WriteSettings(settings);
-    app.Start();
-    const std::vector<std::wstring> lines = Numbered(20);
-    app.Import(Lines(lines));
-    WaitForClipboard(lines[0], "after the import");
-    PressEscIn(app, app.text_box());
-    Require(WaitUntil([&] { return !app.EditorVisible(); }, 1000), "Esc did not hide the editor");
+    const std::vector<std::wstring> lines = StartWithTwentyLinesHidden(app);
     SettleAfterFocusChange();
 
     // Press and release 5 ms apart, far shorter than a poll sees for sure: with no window of
     // another program in front, then with one of the same rights (whose keys the hook sees).
     constexpr int kTaps = 8;
     const auto tap = [&](int before, const std::string& where) {
-        KeyDown(VK_CONTROL);
-        Sleep(60);
-        for (int i = 0; i < kTaps; ++i) {
-            KeyDown(VK_F8);
-            Sleep(5);
-            KeyUp(VK_F8);
-            Sleep(60);
-        }
-        KeyUp(VK_CONTROL);
+        TapCtrlF8(kTaps);
         const int expected = before + kTaps;
         WaitUntil([&] { return SelectionOf(app) == expected; }, 3000);
         Sleep(100);
@@ -163,15 +175,7 @@ void KeyEventsShortTapsFire(const ScenarioContext& context) {
 // is in front.
 void KeyEventsPolledWhileAGuardedWindowIsInFront(const ScenarioContext& context) {
     RinkaboApp app(context.rinkabo_exe, context.name);
-    Settings settings;
-    settings.forward = {kCtrl, VK_F8};
-    app.WriteSettings(settings);
-    app.Start();
-    const std::vector<std::wstring> lines = Numbered(20);
-    app.Import(Lines(lines));
-    WaitForClipboard(lines[0], "after the import");
-    PressEscIn(app, app.text_box());
-    Require(WaitUntil([&] { return !app.EditorVisible(); }, 1000), "Esc did not hide the editor");
+    StartWithTwentyLinesHidden(app);
 
     // The open window is made last, so that it is the one in front from its start: a key event
     // the program handles late then finds no guarded window in front.
@@ -193,15 +197,7 @@ void KeyEventsPolledWhileAGuardedWindowIsInFront(const ScenarioContext& context)
     PressCtrlF8AsTheProgram();
     RequireSelection(app, 1, "after the program's own keys with the open window back in front");
     // The hook again: taps of 5 ms all fire.
-    KeyDown(VK_CONTROL);
-    Sleep(60);
-    for (int i = 0; i < 4; ++i) {
-        KeyDown(VK_F8);
-        Sleep(5);
-        KeyUp(VK_F8);
-        Sleep(60);
-    }
-    KeyUp(VK_CONTROL);
+    TapCtrlF8(4);
     WaitUntil([&] { return SelectionOf(app) == 5; }, 3000);
     RequireSelection(app, 5, "after 4 taps of 5 ms with the open window back in front");
 }

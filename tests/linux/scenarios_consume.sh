@@ -99,3 +99,30 @@ scenario_consume_keys_a_combination_another_program_holds_is_told_by_name() {
     kill "$grabber"
     wait "$grabber" 2>/dev/null
 }
+
+# F9 alone types a long entry; F9 pressed again and again during the typing queues an entry "y"
+# each time. Each press activates the grab anew, between any two keys of the typing as the server
+# takes them, before the program has read the press: no typed key may go to the grab instead of
+# the terminal.
+scenario_consume_keys_presses_during_a_typing_lose_none_of_its_keys() {
+    write_settings KeyPaste=120 ModPaste=0 PasteMode=0 TypeText=1
+    start_rinkabo || return
+    local entry
+    entry=$(printf 'x%.0s' $(seq 20000))
+    import_lines "$entry"$'\n'"$(printf 'y\n%.0s' $(seq 80))" || return
+    xdotool key Escape
+    local out="$X11_SESSION_DIR/xterm.txt"
+    start_raw_xterm "$out" || return
+    xs() { tr -cd x <"$out" 2>/dev/null | wc -c; }
+    keys +F9 30 -F9
+    local presses=0
+    while [ "$(xs)" -lt 20000 ] && [ $presses -lt 80 ]; do
+        keys +F9 20 -F9
+        presses=$((presses + 1))
+    done
+    [ $presses -ge 10 ] || fail "only $presses presses during the typing"
+    wait_for "every x and a y for each press" "20000 $presses" 20 \
+        bash -c "echo \$(tr -cd x <'$out' | wc -c) \$(tr -cd y <'$out' | wc -c)"
+    expect_eq "the entry before the queued ones" xy "$(tr -cd xy <"$out" | tr -s xy)"
+    kill "$XTERM_PID" 2>/dev/null
+}

@@ -120,6 +120,6 @@ void X11KeyGrabs::ReleaseAll() {
 }
 
 void X11KeyGrabs::ReleaseActiveGrab() {
+    // Not flushed: it goes out in one write with the key sent after it.
     XUngrabKeyboard(display_, CurrentTime);
-    XFlush(display_);
 }

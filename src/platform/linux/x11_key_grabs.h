@@ -33,7 +33,8 @@ class X11KeyGrabs {
 
     // Whether any combination is grabbed.
     bool Any() const { return !keycodes_.empty(); }
-    // Lets go of an active grab of the keyboard, if this connection holds one.
+    // Lets go of an active grab of the keyboard, if this connection holds one, with the next
+    // request that is flushed.
     void ReleaseActiveGrab();
 
   private:
