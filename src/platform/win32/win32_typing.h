@@ -11,9 +11,9 @@
 // units with KEYEVENTF_UNICODE (a pair as two), whatever the keyboard layout. Every event
 // carries kOwnInput, so that the modifier watch below can tell them from the user's keys.
 //
-// Send only gathers; Flush hands the whole piece to one SendInput. Each call costs a round trip
-// to the system (under Wine, to its server) on top of each event's: a piece of 100 characters in
-// one call types about a fifth faster than in 100.
+// Send only gathers; Flush hands the whole piece to one SendInput, so that no other input comes
+// between its keys and a piece costs one call, not one per key (each key still costs its own
+// trip through the system's input queue and the low-level hooks).
 class Win32TypingInjector : public rinkabo::KeyInjector {
   public:
     void Send(const rinkabo::KeyEvent& event) override;
