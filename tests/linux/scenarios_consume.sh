@@ -86,7 +86,7 @@ scenario_consume_keys_off_the_target_gets_the_trigger_key() {
 }
 
 scenario_consume_keys_a_combination_another_program_holds_is_told_by_name() {
-    write_settings KeyPaste=120 ModPaste=2 KeyForward=119 ModForward=2
+    write_settings KeyForward=120 ModForward=2 KeyPaste=119 ModPaste=2
     # Ctrl (ControlMask 4) + F9, grabbed first by another client.
     "$XKEYS" --grab F9 4 >"$X11_SESSION_DIR/grab.out" &
     local grabber=$!
@@ -96,6 +96,13 @@ scenario_consume_keys_a_combination_another_program_holds_is_told_by_name() {
         "grep -q 'Ctrl+F9' '$X11_SESSION_DIR/rinkabo.log' && echo yes"
     expect_eq "only the held one is named" no \
         "$(grep -q 'Ctrl+F8' "$X11_SESSION_DIR/rinkabo.log" && echo yes || echo no)"
+    dismiss_message || return
+    # Pressed, it still steps, as the message says, while the other program keeps its grab.
+    import_lines $'one\ntwo' || return
+    wait_for "first line" one 2 clipboard || return
+    xdotool key Escape
+    press Control_L F9
+    wait_for "the combination another program holds still steps" two 2 clipboard
     kill "$grabber"
     wait "$grabber" 2>/dev/null
 }
