@@ -9,7 +9,7 @@ root=$(cd "$here/../.." && pwd)
 dist=$(cd "${1:?usage: $0 DIST_DIR RINKABO_EXE [NAME_PART...]}" && pwd)
 exe=${2:?usage: $0 DIST_DIR RINKABO_EXE [NAME_PART...]}
 shift 2
-. "$here/check_support.sh"
+. "$root/tests/check_basics.sh"
 
 version=$("$root/packaging/windows/project_version.sh") || exit 1
 name=rinkabo-$version-windows-x64

@@ -220,22 +220,5 @@ check_packaged_program_starts() {
 # ---- runner --------------------------------------------------------------------------------
 
 echo "Checking $deb"
-passed=0
-failed=0
-for name in check_contents check_control check_desktop_entry check_icons check_make_install \
-    check_packaged_program_starts; do
-    short=${name#check_}
-    chosen "$short" "$@" || continue
-    echo "[ RUN  ] $short"
-    scenario_failed=0
-    "$name"
-    if [ $scenario_failed -ne 0 ]; then
-        failed=$((failed + 1))
-        echo "[ FAIL ] $short"
-    else
-        passed=$((passed + 1))
-        echo "[  OK  ] $short"
-    fi
-done
-echo "Linux package: $passed passed, $failed failed"
-[ $failed -eq 0 ]
+run_checks "Linux package" \
+    "contents control desktop_entry icons make_install packaged_program_starts" "$@"

@@ -5,7 +5,7 @@
 #   suite_check           checks after the scenario (calls fail)
 #   suite_show_failure    shows what tells why a scenario failed
 #   suite_stop            ends the programs and the session
-# Needs `chosen` (x11_driver.sh); scenario_failed is what `fail` sets.
+# Needs `chosen` (check_basics.sh, through x11_driver.sh); scenario_failed is what `fail` sets.
 
 run_scenarios() {  # title, what a failed start lacks, parts...
     local title=$1 lacking=$2

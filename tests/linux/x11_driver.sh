@@ -1,20 +1,8 @@
 # Sourced by the Linux end-to-end tests and the demonstration: acting as a user on the virtual
 # display of x11_session.sh. Needs RINKABO, XKEYS and TARGET (the programs) set by the caller.
 
-fail() { echo "    FAIL: $*"; scenario_failed=1; return 1; }
-
-# True when `name` contains one of the parts, or no part is given: the runners' name filter.
-chosen() {  # name, parts...
-    local name=$1 part
-    shift
-    [ $# -eq 0 ] && return 0
-    for part in "$@"; do [[ $name == *"$part"* ]] && return 0; done
-    return 1
-}
-
-expect_eq() {  # what, expected, actual
-    [ "$2" == "$3" ] || fail "$1: expected [$2], got [$3]"
-}
+# fail, expect_eq and chosen.
+. "$(dirname "${BASH_SOURCE[0]}")/../check_basics.sh"
 
 # Polls a command until its output equals the expected text or the time (s) runs out.
 wait_for() {  # what, expected, seconds, command...

@@ -1,19 +1,19 @@
 # shellcheck shell=bash
-# What the checks of the Windows download share: a failure recorded for the running check, an
-# equality check, the name filter of the runners and the runner itself. Source it.
+# What every shell test suite shares: a failure recorded for the running check or scenario, an
+# equality check, the runners' name filter, and a runner of check_<name> functions. Source it.
 
-fail() { echo "    FAIL: $*"; check_failed=1; return 1; }
+fail() { echo "    FAIL: $*"; scenario_failed=1; return 1; }
 
 expect_eq() {  # what, expected, actual
     [ "$2" == "$3" ] || fail "$1: expected [$2], got [$3]"
 }
 
-# True when `candidate` contains one of the parts, or no part is given.
-chosen() {  # candidate, parts...
-    local candidate=$1 part
+# True when `name` contains one of the parts, or no part is given: the runners' name filter.
+chosen() {  # name, parts...
+    local name=$1 part
     shift
     [ $# -eq 0 ] && return 0
-    for part in "$@"; do [[ $candidate == *"$part"* ]] && return 0; done
+    for part in "$@"; do [[ $name == *"$part"* ]] && return 0; done
     return 1
 }
 
@@ -25,9 +25,9 @@ run_checks() {  # title, "name..." , parts...
     for check in $checks; do
         chosen "$check" "$@" || continue
         echo "[ RUN  ] $check"
-        check_failed=0
+        scenario_failed=0
         "check_$check"
-        if [ $check_failed -ne 0 ]; then
+        if [ $scenario_failed -ne 0 ]; then
             failed=$((failed + 1))
             echo "[ FAIL ] $check"
         else
