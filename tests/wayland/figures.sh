@@ -17,7 +17,6 @@ build=$(cd "${1:?usage: $0 BUILD_DIR [IDLE_SECONDS] [X11_FIGURES]}" && pwd)
 idle=${2:-60}
 x11_figures=${3:-$build/x11-idle.figures}
 RINKABO="$build/rinkabo"
-SNI_HOST="$here/../linux/sni_host.py"
 # fail and wait_for.
 . "$here/../linux/x11_driver.sh"
 . "$here/sway_session.sh"
@@ -51,17 +50,8 @@ start_tray() {
         --print-address=1 --print-pid=1)
     SESSION_BUS=$address SESSION_BUS_PID=$pid
     SNI_ITEMS=$SWAY_SESSION_DIR/sni-items
-    as_session_user touch "$SNI_ITEMS"
-    session_command env DBUS_SESSION_BUS_ADDRESS="$SESSION_BUS" /usr/bin/python3 "$SNI_HOST" \
-        serve "$SNI_ITEMS"
-    "${SESSION_COMMAND[@]}" >"$SWAY_SESSION_DIR/sni-host.log" 2>&1 &
-    SNI_HOST_PID=$!
-    wait_for "the StatusNotifier watcher" yes 10 watcher_owned
-}
-watcher_owned() {
-    as_session_user env DBUS_SESSION_BUS_ADDRESS="$SESSION_BUS" gdbus call --session \
-        -d org.freedesktop.DBus -o /org/freedesktop/DBus -m org.freedesktop.DBus.NameHasOwner \
-        org.kde.StatusNotifierWatcher 2>/dev/null | grep -q true && echo yes
+    start_session_tray "$SESSION_BUS" "$SNI_ITEMS" "$SWAY_SESSION_DIR/sni-host.log"
+    SNI_HOST_PID=$TRAY_HOST_PID
 }
 
 # The program on its own settings, on the session bus when there is one, with DISPLAY when
@@ -91,17 +81,6 @@ close_notices() {
 }
 notice_up() { [[ " $(window_titles) " == *" Rinkabo "* ]] && echo yes || echo no; }
 
-window_titles() {
-    as_session_user swaymsg -t get_tree | python3 -c '
-import json, sys
-def walk(node):
-    if node.get("pid") and node.get("name"):
-        yield node["name"]
-    for child in node.get("nodes", []) + node.get("floating_nodes", []):
-        yield from walk(child)
-print(" ".join(sorted(walk(json.load(sys.stdin)))))'
-}
-editor_up() { [[ $(window_titles) == *内容編集* ]] && echo yes; }
 icon_registered() { [ -s "$SNI_ITEMS" ] && echo yes; }
 
 # Waits until the program has used no CPU for two seconds (at most 20 s).

@@ -22,14 +22,7 @@ scenario_frames_drawn_by_sway_keep_qt_off_the_graphics_driver() {
 }
 
 scenario_frames_qt_draws_on_weston_are_kept() {
-    session_command weston -B headless-backend.so -S wayland-weston --idle-time=0
-    "${SESSION_COMMAND[@]}" >"$SWAY_SESSION_DIR/weston.log" 2>&1 &
-    WESTON_PID=$!
-    wait_for "weston's socket" yes 10 test_socket "$SWAY_SESSION_RUNTIME/wayland-weston" || return
-    local sway_display=$SWAY_SESSION_DISPLAY
-    SWAY_SESSION_DISPLAY=wayland-weston
-    start_program "" "$(list_file one two)"
-    SWAY_SESSION_DISPLAY=$sway_display
+    start_program_on_weston "$(list_file one two)" || return
     # Without a tray the editor opens, and Qt draws its frame.
     wait_for "Qt's own window frames" yes 10 has_library libbradient
 }

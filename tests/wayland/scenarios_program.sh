@@ -31,18 +31,6 @@ list_file() {  # lines...
     echo "$file"
 }
 
-window_titles() {
-    as_session_user swaymsg -t get_tree | python3 -c '
-import json, sys
-def walk(node):
-    if node.get("pid") and node.get("name"):
-        yield node["name"]
-    for child in node.get("nodes", []) + node.get("floating_nodes", []):
-        yield from walk(child)
-print(" ".join(sorted(walk(json.load(sys.stdin)))))'
-}
-editor_up() { [[ $(window_titles) == *内容編集* ]] && echo yes; }
-
 program_said() {  # text
     grep -qF -- "$1" "$RINKABO_LOG" && echo yes || echo no
 }
@@ -133,15 +121,21 @@ scenario_program_paste_modes_arrive_without_the_held_modifiers() {
         stop_programs
     done
 }
-# Weston, run beside sway in the same session, offers no data-control and no virtual keyboard.
-scenario_program_on_a_compositor_without_the_protocols_says_what_is_missing() {
+# Starts weston headless beside sway in the same session, and the program on it with the list
+# file `list`. Weston offers no data-control and no virtual keyboard, and draws no window frames.
+start_program_on_weston() {  # list
     session_command weston -B headless-backend.so -S wayland-weston --idle-time=0
     "${SESSION_COMMAND[@]}" >"$SWAY_SESSION_DIR/weston.log" 2>&1 &
     WESTON_PID=$!
     wait_for "weston's socket" yes 10 test_socket "$SWAY_SESSION_RUNTIME/wayland-weston" || return
     local sway_display=$SWAY_SESSION_DISPLAY
     SWAY_SESSION_DISPLAY=wayland-weston
-    start_program "" "$(list_file one two)"
+    start_program "" "$1"
+    SWAY_SESSION_DISPLAY=$sway_display
+}
+
+scenario_program_on_a_compositor_without_the_protocols_says_what_is_missing() {
+    start_program_on_weston "$(list_file one two)" || return
     wait_for "the list imported" "1/2 - one" 10 last_tip || return
     local said
     for said in "クリップボード: このデスクトップでは" \
@@ -152,7 +146,6 @@ scenario_program_on_a_compositor_without_the_protocols_says_what_is_missing() {
     as_session_user "$RINKABO" --action next
     expect_eq "the command line handed over" 0 "$?"
     wait_for "the command line moved the list" "2/2 - two" 5 last_tip
-    SWAY_SESSION_DISPLAY=$sway_display
 }
 test_socket() { [ -S "$1" ] && echo yes; }
 last_tip() { tail -n 1 "$TIP_LOG" 2>/dev/null; }

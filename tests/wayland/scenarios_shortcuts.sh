@@ -54,18 +54,8 @@ stop_mock_portal() {
 # can be opened as a desktop's tray opens it; TRAY_ITEMS lists the items registered.
 start_tray_on_portal_bus() {
     TRAY_ITEMS=$SWAY_SESSION_DIR/tray-items
-    : >"$TRAY_ITEMS"
-    chown "$SWAY_SESSION_UID:$SWAY_SESSION_GID" "$TRAY_ITEMS"
-    session_command env DBUS_SESSION_BUS_ADDRESS="$PORTAL_BUS" /usr/bin/python3 \
-        "$here/../linux/sni_host.py" serve "$TRAY_ITEMS"
-    "${SESSION_COMMAND[@]}" >"$SWAY_SESSION_DIR/tray.log" 2>&1 &
-    TRAY_PID=$!
-    wait_for "the tray's watcher on the bus" yes 10 tray_watching
-}
-tray_watching() {
-    as_session_user env DBUS_SESSION_BUS_ADDRESS="$PORTAL_BUS" gdbus call --session \
-        -d org.freedesktop.DBus -o /org/freedesktop/DBus -m org.freedesktop.DBus.NameHasOwner \
-        org.kde.StatusNotifierWatcher 2>/dev/null | grep -q true && echo yes
+    start_session_tray "$PORTAL_BUS" "$TRAY_ITEMS" "$SWAY_SESSION_DIR/tray.log"
+    TRAY_PID=$TRAY_HOST_PID
 }
 tray_item_registered() { [ -s "$TRAY_ITEMS" ] && echo yes; }
 dialog_up() { [[ " $(window_titles) " == *" 設定 "* ]] && echo yes || echo no; }

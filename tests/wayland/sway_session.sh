@@ -76,3 +76,34 @@ sway_session_stop() {
     [ -n "${SWAY_SESSION_DIR:-}" ] && rm -rf "$SWAY_SESSION_DIR"
     SWAY_SESSION_PID= SWAY_SESSION_DIR= SWAY_SESSION_DISPLAY= SWAY_SESSION_SOCK=
 }
+
+# The names of the session's client windows, sorted, on one line.
+window_titles() {
+    as_session_user swaymsg -t get_tree | python3 -c '
+import json, sys
+def walk(node):
+    if node.get("pid") and node.get("name"):
+        yield node["name"]
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        yield from walk(child)
+print(" ".join(sorted(walk(json.load(sys.stdin)))))'
+}
+editor_up() { [[ $(window_titles) == *内容編集* ]] && echo yes; }
+
+# A StatusNotifier tray of the session's user on the bus at `address`, which writes each item
+# that registers to the file `items` and its output to `log`; TRAY_HOST_PID is its process.
+# Returns once its watcher is on the bus.
+start_session_tray() {  # address, items, log
+    : >"$2"
+    chown "$SWAY_SESSION_UID:$SWAY_SESSION_GID" "$2"
+    session_command env DBUS_SESSION_BUS_ADDRESS="$1" /usr/bin/python3 \
+        "$(dirname "${BASH_SOURCE[0]}")/../linux/sni_host.py" serve "$2"
+    "${SESSION_COMMAND[@]}" >"$3" 2>&1 &
+    TRAY_HOST_PID=$!
+    wait_for "the StatusNotifier watcher on the bus" yes 10 tray_watcher_on "$1"
+}
+tray_watcher_on() {  # address
+    as_session_user env DBUS_SESSION_BUS_ADDRESS="$1" gdbus call --session \
+        -d org.freedesktop.DBus -o /org/freedesktop/DBus -m org.freedesktop.DBus.NameHasOwner \
+        org.kde.StatusNotifierWatcher 2>/dev/null | grep -q true && echo yes
+}
