@@ -16,20 +16,14 @@ if [ "${RINKABO_KDE_PROBE_BUS:-}" != yes ]; then
     RINKABO_KDE_PROBE_BUS=yes exec dbus-run-session -- "$0" "$build"
 fi
 
-work=$(mktemp -d /tmp/rinkabo-kde.XXXXXX)
-chmod 700 "$work"
-export XDG_RUNTIME_DIR="$work"
-# kglobalaccel and KWin keep what they learn in the user's files: here in the probe's own.
-export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache"
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
+# shellcheck source-path=SCRIPTDIR
+. "$(dirname "$0")/kde_session.sh"
+make_run_folders
 kwin_pid=
 driver_pid=
 failed=0
 
 fail() { echo "    FAIL: $*"; failed=1; }
-
-# shellcheck source-path=SCRIPTDIR
-. "$(dirname "$0")/kde_session.sh"
 
 cleanup() {
     exec 3>&- 2>/dev/null

@@ -23,21 +23,16 @@ if [ "${RINKABO_KDE_TEST_BUS:-}" != yes ]; then
     exit $status
 fi
 
-work=$(mktemp -d /tmp/rinkabo-kde.XXXXXX)
-chmod 700 "$work"
-export XDG_RUNTIME_DIR="$work"
-# The program, kglobalaccel and KWin keep what they learn in the user's files: here in the test's.
-export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache"
-mkdir -p "$XDG_CONFIG_HOME/rinkabo" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
+# shellcheck source-path=SCRIPTDIR
+. "$(dirname "$0")/kde_session.sh"
+make_run_folders
+mkdir -p "$XDG_CONFIG_HOME/rinkabo"
 kwin_pid=
 program_pid=
 failed=0
 started=$SECONDS
 
 fail() { echo "    FAIL: $*"; failed=1; }
-
-# shellcheck source-path=SCRIPTDIR
-. "$(dirname "$0")/kde_session.sh"
 
 cleanup() {
     [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null && wait "$program_pid" 2>/dev/null

@@ -1,6 +1,17 @@
 # A headless KWin with KDE's portal services on the private session bus the caller runs in,
-# sourced by the KDE scripts. Expects `work` (the run's 0700 folder, XDG_RUNTIME_DIR) and a
-# `fail` function; sets kwin_pid.
+# sourced by the KDE scripts. Expects `work` (the run's 0700 folder, XDG_RUNTIME_DIR; see
+# make_run_folders) and a `fail` function; sets kwin_pid.
+
+# Sets `work`, a new 0700 folder that is the run's XDG_RUNTIME_DIR and holds its config, data
+# and cache folders: the program, kglobalaccel and KWin keep what they learn in the user's files,
+# here in the run's own.
+make_run_folders() {
+    work=$(mktemp -d /tmp/rinkabo-kde.XXXXXX)
+    chmod 700 "$work"
+    export XDG_RUNTIME_DIR="$work"
+    export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache"
+    mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
+}
 
 # The portal's processes were started on this bus for this run: end them by their ids.
 stop_bus_services() {
