@@ -426,28 +426,41 @@ class Environment:
         subprocess.run(["rm", "-rf", self.folder], check=False)
 
 
-def main():
-    driver_path = sys.argv[1]
-    parts = sys.argv[2:]
-    scenarios = [(name[len("scenario_"):], fn) for name, fn in globals().items()
+def run_scenarios(title, namespace, parts, make_env, describe_failure=None):
+    """Runs the functions scenario_* of `namespace` whose names contain one of `parts` (all when
+    none is given), each with an environment of its own from make_env; describe_failure(env)
+    prints what tells why one failed. Prints the summary and returns (passed, failed)."""
+    scenarios = [(name[len("scenario_"):], fn) for name, fn in namespace.items()
                  if name.startswith("scenario_")]
     passed = failed = 0
     for name, scenario in scenarios:
         if parts and not any(p in name for p in parts):
             continue
         print(f"[ RUN  ] {name}", flush=True)
-        env = Environment(driver_path)
         start = time.monotonic()
+        env = None
         try:
+            env = make_env()
             scenario(env)
             passed += 1
             print(f"[  OK  ] {name} ({time.monotonic() - start:.1f} s)", flush=True)
         except Failure as failure:
             failed += 1
+            if env and describe_failure:
+                describe_failure(env)
             print(f"    {failure}\n[ FAIL ] {name}", flush=True)
         finally:
-            env.close()
-    print(f"Portal clients: {passed} passed, {failed} failed")
+            if env:
+                env.close()
+    print(f"{title}: {passed} passed, {failed} failed")
+    return passed, failed
+
+
+def main():
+    driver_path = sys.argv[1]
+    parts = sys.argv[2:]
+    passed, failed = run_scenarios("Portal clients", globals(), parts,
+                                   lambda: Environment(driver_path))
     # A name filter may pick only the program's scenarios (program_tests.py).
     return 0 if failed == 0 and (passed > 0 or parts) else 1
 

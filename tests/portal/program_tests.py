@@ -255,33 +255,16 @@ def scenario_program_keys_before_the_consent_are_not_sent_and_told_once(env):
     check_eq(["two"], reads(mock), "the line pasted once granted")
 
 
+def show_program_output(env):
+    if env.logs:
+        with open(env.logs[-1], encoding="utf-8", errors="replace") as f:
+            print("    the program said:\n      " + "      ".join(f.readlines()[:12]))
+
+
 def main():
     build = os.path.abspath(sys.argv[1])
-    parts = sys.argv[2:]
-    scenarios = [(name[len("scenario_"):], fn) for name, fn in globals().items()
-                 if name.startswith("scenario_")]
-    passed = failed = 0
-    for name, scenario in scenarios:
-        if parts and not any(p in name for p in parts):
-            continue
-        print(f"[ RUN  ] {name}", flush=True)
-        start = time.monotonic()
-        env = None
-        try:
-            env = Session(build)
-            scenario(env)
-            passed += 1
-            print(f"[  OK  ] {name} ({time.monotonic() - start:.1f} s)", flush=True)
-        except Failure as failure:
-            failed += 1
-            if env and env.logs:
-                with open(env.logs[-1], encoding="utf-8", errors="replace") as f:
-                    print("    the program said:\n      " + "      ".join(f.readlines()[:12]))
-            print(f"    {failure}\n[ FAIL ] {name}", flush=True)
-        finally:
-            if env:
-                env.close()
-    print(f"The program on the portal: {passed} passed, {failed} failed")
+    _, failed = base.run_scenarios("The program on the portal", globals(), sys.argv[2:],
+                                   lambda: Session(build), show_program_output)
     return 0 if failed == 0 else 1
 
 
