@@ -32,22 +32,6 @@ int ScreenDpi() {
     return dpi;
 }
 
-struct Box {
-    LONG left, top, width, height;
-};
-
-std::string Describe(const Box& box) {
-    return std::to_string(box.left) + "," + std::to_string(box.top) + " " +
-           std::to_string(box.width) + "x" + std::to_string(box.height);
-}
-
-Box PlaceOf(HWND control) {
-    RECT rect{};
-    GetWindowRect(control, &rect);
-    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
-    return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
-}
-
 // Within a pixel of the design size at `dpi` (each size is rounded on its own).
 bool InProportion(LONG actual, int design, int dpi) {
     return std::fabs(actual - design * dpi / kDesignDpi) <= 1.0;

@@ -11,23 +11,6 @@
 namespace e2e {
 namespace {
 
-struct Box {
-    LONG left, top, width, height;
-};
-
-std::string Describe(const Box& box) {
-    return std::to_string(box.left) + "," + std::to_string(box.top) + " " +
-           std::to_string(box.width) + "x" + std::to_string(box.height);
-}
-
-// A control's place in the client area of its window.
-Box PlaceOf(HWND control) {
-    RECT rect{};
-    GetWindowRect(control, &rect);
-    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
-    return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
-}
-
 SIZE ClientSize(HWND window) {
     RECT rect{};
     GetClientRect(window, &rect);

@@ -150,4 +150,16 @@ bool Answers(HWND window, DWORD timeout_ms) {
     return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, timeout_ms, &result) != 0;
 }
 
+Box PlaceOf(HWND control) {
+    RECT rect{};
+    GetWindowRect(control, &rect);
+    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
+    return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
+
+std::string Describe(const Box& box) {
+    return std::to_string(box.left) + "," + std::to_string(box.top) + " " +
+           std::to_string(box.width) + "x" + std::to_string(box.height);
+}
+
 }  // namespace e2e

@@ -43,4 +43,12 @@ bool Answers(HWND window, DWORD timeout_ms);
 // The window that has the keyboard focus in the thread that owns `window`.
 HWND FocusOfThreadOf(HWND window);
 
+// A control's place in the client area of its window.
+struct Box {
+    LONG left, top, width, height;
+};
+Box PlaceOf(HWND control);
+// "left,top widthxheight", for messages.
+std::string Describe(const Box& box);
+
 }  // namespace e2e
