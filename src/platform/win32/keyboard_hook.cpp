@@ -17,33 +17,10 @@ constexpr WPARAM kDownBit = 0x100;
 constexpr WPARAM kInjectedBit = 0x200;
 constexpr WPARAM kOwnBit = 0x400;
 
-// A generic modifier from an injector names its side by the scan code and the extended-key
-// flag, as the system reads it.
-DWORD SidedKey(const KBDLLHOOKSTRUCT& key) {
-    const bool extended = (key.flags & LLKHF_EXTENDED) != 0;
-    switch (key.vkCode) {
-        case VK_SHIFT:
-            return key.scanCode == 0x36 ? VK_RSHIFT : VK_LSHIFT;
-        case VK_CONTROL:
-            return extended ? VK_RCONTROL : VK_LCONTROL;
-        case VK_MENU:
-            return extended ? VK_RMENU : VK_LMENU;
-        default:
-            return key.vkCode;
-    }
-}
-
 // A key kept back while Alt is held alone: the focused window sees a Ctrl tap in its place, so
 // that Alt's release does not open its menu. The program's own keys, which the hook lets pass.
 void TapCtrlForAlt() {
-    INPUT inputs[2] = {};
-    for (int i = 0; i < 2; ++i) {
-        inputs[i].type = INPUT_KEYBOARD;
-        inputs[i].ki.wVk = VK_LCONTROL;
-        inputs[i].ki.wScan = static_cast<WORD>(MapVirtualKeyW(VK_LCONTROL, MAPVK_VK_TO_VSC));
-        inputs[i].ki.dwFlags = i == 0 ? 0 : KEYEVENTF_KEYUP;
-        inputs[i].ki.dwExtraInfo = kOwnInput;
-    }
+    INPUT inputs[2] = {VirtualKeyInput(VK_LCONTROL, false), VirtualKeyInput(VK_LCONTROL, true)};
     SendInput(2, inputs, sizeof(INPUT));
 }
 
@@ -62,7 +39,7 @@ LRESULT CALLBACK KeyboardHook::HookProc(int code, WPARAM wParam, LPARAM lParam) 
     KeyboardHook* self = g_hook.load();
     if (code == HC_ACTION && self != nullptr) {
         const auto& key = *reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
-        const DWORD virtualKey = SidedKey(key);
+        const DWORD virtualKey = SidedVirtualKey(key);
         if (virtualKey > 0 && virtualKey < 256) {
             const bool down = (key.flags & LLKHF_UP) == 0;
             const bool own = key.dwExtraInfo == kOwnInput;

@@ -44,8 +44,6 @@ class KeyboardHook {
 
     HANDLE thread_ = nullptr;
     DWORD threadId_ = 0;
-    HWND target_ = nullptr;
-    UINT message_ = 0;
     HANDLE installed_ = nullptr;
     bool hooked_ = false;
     rinkabo::KeyKeepBack keepBack_;  // fed on the hook's thread only

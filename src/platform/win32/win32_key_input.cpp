@@ -65,6 +65,20 @@ INPUT UnicodeUnitInput(wchar_t unit, bool release) {
                          KEYEVENTF_UNICODE | (release ? KEYEVENTF_KEYUP : 0));
 }
 
+DWORD SidedVirtualKey(const KBDLLHOOKSTRUCT& key) {
+    const bool extended = (key.flags & LLKHF_EXTENDED) != 0;
+    switch (key.vkCode) {
+        case VK_SHIFT:
+            return key.scanCode == 0x36 ? VK_RSHIFT : VK_LSHIFT;
+        case VK_CONTROL:
+            return extended ? VK_RCONTROL : VK_LCONTROL;
+        case VK_MENU:
+            return extended ? VK_RMENU : VK_LMENU;
+        default:
+            return key.vkCode;
+    }
+}
+
 void AppendVirtualKey(std::vector<INPUT>& inputs, BYTE virtualKey, bool release) {
     inputs.push_back(VirtualKeyInput(virtualKey, release));
     const bool alt = virtualKey == VK_MENU || virtualKey == VK_LMENU || virtualKey == VK_RMENU;

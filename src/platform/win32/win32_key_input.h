@@ -19,5 +19,8 @@ INPUT VirtualKeyInput(BYTE virtualKey, bool release);
 void AppendVirtualKey(std::vector<INPUT>& inputs, BYTE virtualKey, bool release);
 // A code that no key carries and no program acts on.
 inline constexpr BYTE kMenuMaskKey = 0xE8;
+// The key a low-level keyboard hook reports, with a generic modifier from an injector named by its
+// side as the system reads it: by the scan code (Shift) or the extended-key flag (Ctrl, Alt).
+DWORD SidedVirtualKey(const KBDLLHOOKSTRUCT& key);
 // One UTF-16 unit typed as itself (KEYEVENTF_UNICODE), down or up.
 INPUT UnicodeUnitInput(wchar_t unit, bool release);

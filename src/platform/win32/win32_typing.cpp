@@ -88,13 +88,7 @@ LRESULT CALLBACK HeldModifierWatch::HookProc(int code, WPARAM wParam, LPARAM lPa
                 g_keptBack[key->vkCode] = false;
             }
         } else {
-            // A generic code from an injector names its side by the scan code and the
-            // extended-key flag, as the system reads it.
-            DWORD vk = key->vkCode;
-            const bool extended = (key->flags & LLKHF_EXTENDED) != 0;
-            if (vk == VK_SHIFT) vk = key->scanCode == 0x36 ? VK_RSHIFT : VK_LSHIFT;
-            if (vk == VK_CONTROL) vk = extended ? VK_RCONTROL : VK_LCONTROL;
-            if (vk == VK_MENU) vk = extended ? VK_RMENU : VK_LMENU;
+            const DWORD vk = SidedVirtualKey(*key);
             if (IsSidedModifier(vk)) {
                 const bool down = (key->flags & LLKHF_UP) == 0;
                 g_held[vk] = down;
