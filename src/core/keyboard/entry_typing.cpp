@@ -71,13 +71,13 @@ void EntryTyper::Type(const std::u16string& text, const KeySnapshot& held) {
 std::vector<KeyEvent> EntryTyper::KeysWithPastedRuns(const std::u16string& text, Job& job) {
     std::vector<KeyEvent> keys;
     const auto canType = [this](char32_t character) { return injector_.CanType(character); };
+    // The held modifiers are lifted already: the shortcut alone.
+    const std::vector<KeyEvent> paste = PasteKeySequence(KeySnapshot{}, settings_.PasteMode, 0);
     for (const TypedRun& run : SplitTypedRuns(TypedKeys(text), canType)) {
         if (!run.pasted) {
             keys.insert(keys.end(), run.keys.begin(), run.keys.end());
             continue;
         }
-        // The held modifiers are lifted already: the shortcut alone.
-        const std::vector<KeyEvent> paste = PasteKeySequence(KeySnapshot{}, settings_.PasteMode, 0);
         if (paste.empty()) continue;  // no shortcut to paste with: left out
         job.pastes.push_back({keys.size(), run.text});
         keys.insert(keys.end(), paste.begin(), paste.end());

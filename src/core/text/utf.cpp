@@ -23,16 +23,6 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-void AppendUtf16(std::u16string& out, char32_t cp) {
-    if (cp < 0x10000) {
-        out += static_cast<char16_t>(cp);
-    } else {
-        cp -= 0x10000;
-        out += static_cast<char16_t>(0xD800 + (cp >> 10));
-        out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-    }
-}
-
 // What a lead byte promises: the number of continuation bytes and the range allowed for the
 // first of them, which is what rules out overlong forms, surrogates and values past U+10FFFF.
 struct LeadByte {
@@ -73,6 +63,16 @@ std::u16string Utf16FromBytes(std::string_view bytes, bool bigEndian) {
     }
     if (bytes.size() % 2 != 0) units += kReplacementCharacter;
     return units;
+}
+
+void AppendUtf16(std::u16string& out, char32_t cp) {
+    if (cp < 0x10000) {
+        out += static_cast<char16_t>(cp);
+    } else {
+        cp -= 0x10000;
+        out += static_cast<char16_t>(0xD800 + (cp >> 10));
+        out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+    }
 }
 
 std::string ToUtf8(std::u16string_view text) {

@@ -18,6 +18,9 @@ inline constexpr bool IsLowSurrogate(char32_t unit) {
 // U+FFFD. Surrogates come through as they are.
 std::u16string Utf16FromBytes(std::string_view bytes, bool bigEndian);
 
+// Appends the code point `cp` to UTF-16 text: one unit, or a surrogate pair past U+FFFF.
+void AppendUtf16(std::u16string& out, char32_t cp);
+
 // UTF-16 <-> UTF-8. Unpaired surrogates and malformed bytes become U+FFFD.
 std::string ToUtf8(std::u16string_view text);
 std::u16string FromUtf8(std::string_view text);
