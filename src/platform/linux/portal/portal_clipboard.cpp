@@ -9,17 +9,12 @@
 
 #include <unistd.h>
 
+#include "offered_text.h"
 #include "portal_names.h"
 #include "portal_shortcut_list.h"
 #include "portal_signal.h"
 
 namespace {
-
-// As the data-control path offers the text, and its history hint.
-const QStringList kTextTypes = {QStringLiteral("text/plain;charset=utf-8"),
-                                QStringLiteral("UTF8_STRING"), QStringLiteral("text/plain"),
-                                QStringLiteral("TEXT"), QStringLiteral("STRING")};
-const QString kHistoryHintType = QStringLiteral("x-kde-passwordManagerHint");
 
 QDBusMessage ClipboardCall(const QString& method) {
     return QDBusMessage::createMethodCall(PortalNames::service(), PortalNames::objectPath(),
@@ -53,13 +48,11 @@ void PortalClipboard::Clear() {
 }
 
 void PortalClipboard::SetText(const std::u16string& text) {
-    QString plain = QString::fromStdU16String(text);
-    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    const QByteArray utf8 = plain.toUtf8();
+    std::string bytes = offered_text::Bytes(text);
     const bool secret = keepOutOfHistory_ != nullptr && *keepOutOfHistory_ != 0;
     // The list copies twice on each step: the same offer stays on.
-    if (text_ && *text_ == utf8.toStdString() && secret_ == secret) return;
-    text_ = std::make_shared<const std::string>(utf8.toStdString());
+    if (text_ && *text_ == bytes && secret_ == secret) return;
+    text_ = std::make_shared<const std::string>(std::move(bytes));
     secret_ = secret;
     if (Attached()) Offer();
 }
@@ -67,8 +60,8 @@ void PortalClipboard::SetText(const std::u16string& text) {
 void PortalClipboard::Offer() {
     QStringList types;
     if (text_) {
-        types = kTextTypes;
-        if (secret_) types << kHistoryHintType;
+        for (const std::string& type : offered_text::kTypes) types << QString::fromStdString(type);
+        if (secret_) types << QString::fromStdString(offered_text::kHistoryHintType);
     }
     QVariantMap options;
     options.insert(QStringLiteral("mime_types"), types);
@@ -79,12 +72,13 @@ void PortalClipboard::Offer() {
 }
 
 void PortalClipboard::OnTransfer(const QString& mimeType, std::uint32_t serial) {
-    const bool hint = secret_ && mimeType == kHistoryHintType;
-    if (!text_ || (!hint && !kTextTypes.contains(mimeType))) {
+    const std::string type = mimeType.toStdString();
+    const bool hint = secret_ && type == offered_text::kHistoryHintType;
+    if (!text_ || (!hint && !offered_text::IsTextType(type))) {
         WriteDone(serial, false);
         return;
     }
-    static const auto kSecret = std::make_shared<const std::string>("secret");
+    static const auto kSecret = std::make_shared<const std::string>(offered_text::kHistoryHintData);
     const std::shared_ptr<const std::string> data = hint ? kSecret : text_;
     QDBusMessage message = ClipboardCall(QStringLiteral("SelectionWrite"));
     message.setArguments({QVariant::fromValue(QDBusObjectPath(session_)), serial});

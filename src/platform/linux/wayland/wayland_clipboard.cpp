@@ -6,16 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "qt_text.h"
+#include "offered_text.h"
 #include "wayland_connection.h"
 
 namespace {
-
-// The names text goes by: the MIME type, then the X11 targets that XWayland clients ask for.
-const std::vector<std::string> kTextTypes = {"text/plain;charset=utf-8", "UTF8_STRING",
-                                             "text/plain", "TEXT", "STRING"};
-// What password managers put beside a secret; clipboard managers then keep no copy of it.
-const std::string kHistoryHintType = "x-kde-passwordManagerHint";
 
 std::uint64_t newestOffer = 0;
 
@@ -37,12 +31,8 @@ WaylandClipboard::WaylandClipboard(WaylandConnection& connection, ReadHandler on
 
 void WaylandClipboard::SetText(const std::u16string& text) {
     if (!Usable()) return;
-    QString plain = Q(text);
-    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    const QByteArray utf8 = plain.toUtf8();
-    auto data = std::make_shared<const std::string>(utf8.constData(),
-                                                    static_cast<std::size_t>(utf8.size()));
-    static const auto hint = std::make_shared<const std::string>("secret");
+    auto data = std::make_shared<const std::string>(offered_text::Bytes(text));
+    static const auto hint = std::make_shared<const std::string>(offered_text::kHistoryHintData);
 
     const bool secret = keepOutOfHistory_ != nullptr && *keepOutOfHistory_ != 0;
     // The same text again (the list copies twice on each step) keeps the offer on: a new one
@@ -50,20 +40,18 @@ void WaylandClipboard::SetText(const std::u16string& text) {
     if (onOffer_ && onOffer_->text == *data && onOffer_->secret == secret) return;
     onOffer_ = std::make_shared<Offered>(Offered{*data, secret});
 
-    std::vector<std::string> types = kTextTypes;
-    if (secret) types.push_back(kHistoryHintType);
+    std::vector<std::string> types = offered_text::kTypes;
+    if (secret) types.push_back(offered_text::kHistoryHintType);
 
     DataControlDevice::SourceHandlers handlers;
     const std::uint64_t offer = ++newestOffer;
     handlers.send = [this, data, secret, offer](const std::string& mimeType, int fd) {
-        if (secret && mimeType == kHistoryHintType) {
+        if (secret && mimeType == offered_text::kHistoryHintType) {
             // A manager asking for the hint has not read the text.
             sender_.Send(fd, hint, nullptr);
             return;
         }
-        bool known = false;
-        for (const std::string& type : kTextTypes) known = known || type == mimeType;
-        if (!known) {
+        if (!offered_text::IsTextType(mimeType)) {
             close(fd);
             return;
         }
