@@ -36,9 +36,6 @@ void DesktopShortcuts::Start(const rinkabo::Settings& settings) {
                      if (hooks_.activated) hooks_.activated(action);
                  },
                  [this](const GlobalShortcutsPortal::Triggers& triggers) {
-                     for (std::size_t action = 0; action < triggers.size(); ++action) {
-                         reported_[action] = U16(triggers[action]);
-                     }
                      LogReported(triggers);
                      if (offered_ && hooks_.noteChanged) hooks_.noteChanged();
                  },
@@ -54,16 +51,26 @@ void DesktopShortcuts::Start(const rinkabo::Settings& settings) {
     RegisterWithPortal(bus, &context_, [this](bool) { portal_->Start(settings_); });
 }
 
-void DesktopShortcuts::SettingsChanged(const rinkabo::Settings& before,
-                                       const rinkabo::Settings& after) {
-    settings_ = after;
-    if (portal_ == nullptr || !rinkabo::AsksForOtherKeys(before, after)) return;
-    portal_->Rebind(after);
+void DesktopShortcuts::SettingsChanged(const rinkabo::Settings& settings) {
+    const bool otherKeys = rinkabo::AsksForOtherKeys(settings_, settings);
+    settings_ = settings;
+    if (portal_ != nullptr && otherKeys) portal_->Rebind(settings);
 }
 
 std::optional<QString> DesktopShortcuts::Note() const {
     if (!offered_) return std::nullopt;
-    return Q(rinkabo::DesktopKeysNote(stage_, reported_));
+    // Once offered, the portal is binding, bound or refused.
+    using State = GlobalShortcutsPortal::State;
+    const State state = portal_->state();
+    const rinkabo::DesktopKeysStage stage = state == State::Bound ? rinkabo::DesktopKeysStage::Bound
+                                            : state == State::Failed
+                                                ? rinkabo::DesktopKeysStage::Refused
+                                                : rinkabo::DesktopKeysStage::Asking;
+    rinkabo::ReportedTriggers reported;
+    for (std::size_t action = 0; action < reported.size(); ++action) {
+        reported[action] = U16(portal_->triggers()[action]);
+    }
+    return Q(rinkabo::DesktopKeysNote(stage, reported));
 }
 
 void DesktopShortcuts::OnState(GlobalShortcutsPortal::State state, const QString& detail) {
@@ -76,15 +83,12 @@ void DesktopShortcuts::OnState(GlobalShortcutsPortal::State state, const QString
             Detected(false);
             return;
         case State::Binding:
-            stage_ = rinkabo::DesktopKeysStage::Asking;
             Detected(true);
             break;
         case State::Bound:
-            stage_ = rinkabo::DesktopKeysStage::Bound;
             std::fprintf(stderr, "rinkabo: the desktop's global shortcuts carry the actions\n");
             break;
         case State::Failed:
-            stage_ = rinkabo::DesktopKeysStage::Refused;
             std::fprintf(stderr, "rinkabo: the desktop's global shortcuts: %s\n",
                          detail.toUtf8().constData());
             break;

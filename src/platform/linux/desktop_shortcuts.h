@@ -30,8 +30,8 @@ class DesktopShortcuts {
     DesktopShortcuts& operator=(const DesktopShortcuts&) = delete;
 
     void Start(const rinkabo::Settings& settings);
-    // The key settings changed: bound again when the asked keys differ.
-    void SettingsChanged(const rinkabo::Settings& before, const rinkabo::Settings& after);
+    // The key settings changed: bound again when the asked keys differ from the last ones given.
+    void SettingsChanged(const rinkabo::Settings& settings);
 
     // What the key settings show under the key rows; none while the portal is not known to be
     // there.
@@ -44,9 +44,8 @@ class DesktopShortcuts {
     Hooks hooks_;
     QObject context_;
     std::unique_ptr<GlobalShortcutsPortal> portal_;
+    // The settings last given: the keys asked of the desktop.
     rinkabo::Settings settings_;
     bool offered_ = false;
     bool detectedTold_ = false;
-    rinkabo::DesktopKeysStage stage_ = rinkabo::DesktopKeysStage::Asking;
-    rinkabo::ReportedTriggers reported_;
 };

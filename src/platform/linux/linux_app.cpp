@@ -306,18 +306,17 @@ void LinuxApp::KeepCombinationsFromOthers() {
 }
 
 void LinuxApp::ShowKeySettings() {
-    const rinkabo::Settings before = settings_;
     XdgAutostartRecord autostart;
     rinkabo::LoginStart loginStart(autostart, rinkabo::kAutostartEntryFormat,
                                    U16(QCoreApplication::applicationFilePath()));
     ShowKeySettingsDialog(
         settings_,
-        [this, before] {
+        [this] {
             // A typing in progress ends here, between two pieces, with no key of it down.
             typer_.Stop();
             SaveSettings();
             keeper_.SettingsChanged();
-            if (desktopShortcuts_ != nullptr) desktopShortcuts_->SettingsChanged(before, settings_);
+            if (desktopShortcuts_ != nullptr) desktopShortcuts_->SettingsChanged(settings_);
             KeepCombinationsFromOthers();
         },
         [this](QWidget* dialog) { keySettings_ = dialog; }, loginStart,
