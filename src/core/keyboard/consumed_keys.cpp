@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "keyboard/keysym_map.h"
+#include "keyboard/modifier_keys.h"
 #include "portal/portal_shortcuts.h"
 #include "settings/settings_file.h"
 
@@ -12,8 +13,7 @@ namespace {
 
 // Shift, Ctrl and Alt, generic and by side.
 bool IsModifierKey(std::int32_t virtualKey) {
-    return (virtualKey >= kVkShift && virtualKey <= kVkMenu) ||
-           (virtualKey >= 0xA0 && virtualKey <= 0xA5);
+    return IsGenericModifier(virtualKey) || IsSidedModifier(virtualKey);
 }
 
 std::u16string KeyName(std::uint8_t virtualKey) {

@@ -7,10 +7,6 @@ namespace {
 
 constexpr std::int16_t kDown = -32768;  // what the system's key state gives for a held key
 
-bool IsGenericModifier(std::uint8_t code) {
-    return code == kVkShift || code == kVkControl || code == kVkMenu;
-}
-
 }  // namespace
 
 void KeyEventState::Seed(KeySampler& system) {

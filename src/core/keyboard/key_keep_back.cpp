@@ -5,20 +5,6 @@
 #include "keyboard/modifier_keys.h"
 
 namespace rinkabo {
-namespace {
-
-constexpr std::array<std::uint8_t, 3> kGenericModifiers = {kVkMenu, kVkControl, kVkShift};
-constexpr std::array<ModifierMask, 3> kModifierWeights = {kAltWeight, kCtrlWeight, kShiftWeight};
-
-bool IsGenericModifier(std::uint8_t code) {
-    return code == kVkShift || code == kVkControl || code == kVkMenu;
-}
-
-bool IsSidedModifier(std::uint8_t code) {
-    return code >= kVkLeftShift && code <= kVkRightMenu;
-}
-
-}  // namespace
 
 void KeyKeepBack::Publish(const std::vector<ConsumedCombination>& combinations) {
     std::array<std::uint8_t, kKeyCodeCount> masks{};
@@ -30,40 +16,33 @@ void KeyKeepBack::Publish(const std::vector<ConsumedCombination>& combinations) 
 }
 
 void KeyKeepBack::Seed(KeySampler& system) {
-    for (std::uint8_t generic : kGenericModifiers) {
-        for (std::uint8_t side : SidesOf(generic)) heldModifiers_[side] = system.KeyState(side) < 0;
+    // The six modifier keys only: this runs each time the hook starts.
+    for (std::uint8_t generic : kLiftedModifiers) {
+        for (std::uint8_t side : SidesOf(generic)) {
+            modifiers_.OnKey({side, system.KeyState(side) < 0, false});
+        }
     }
     keptDown_.reset();
     passedDown_.reset();
 }
 
-ModifierMask KeyKeepBack::HeldMask() const {
+ModifierMask KeyKeepBack::HeldMask() {
     ModifierMask mask = 0;
-    for (std::size_t i = 0; i < kGenericModifiers.size(); ++i) {
-        for (std::uint8_t side : SidesOf(kGenericModifiers[i])) {
-            if (heldModifiers_[side]) {
-                mask += kModifierWeights[i];
-                break;
-            }
-        }
-    }
+    if (modifiers_.KeyState(kVkMenu) < 0) mask += kAltWeight;
+    if (modifiers_.KeyState(kVkControl) < 0) mask += kCtrlWeight;
+    if (modifiers_.KeyState(kVkShift) < 0) mask += kShiftWeight;
     return mask;
 }
 
-bool KeyKeepBack::AltHeldAlone() const {
+bool KeyKeepBack::AltHeldAlone() {
     return (HeldMask() & (kAltWeight | kCtrlWeight)) == kAltWeight;
 }
 
 bool KeyKeepBack::KeepsBack(const ReportedKey& key) {
     if (key.own) return false;
     const std::uint8_t code = key.virtualKey;
-    // A generic code in an event stands for the left key, as the system takes it.
-    if (IsGenericModifier(code)) {
-        heldModifiers_[SidesOf(code)[0]] = key.down;
-        return false;
-    }
-    if (IsSidedModifier(code)) {
-        heldModifiers_[code] = key.down;
+    if (IsGenericModifier(code) || IsSidedModifier(code)) {
+        modifiers_.OnKey(key);
         return false;
     }
     if (!key.down) {

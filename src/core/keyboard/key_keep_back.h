@@ -35,16 +35,17 @@ class KeyKeepBack {
     // True while Alt is held without Ctrl. A key kept back then leaves Alt pressed and released
     // alone as the focused window sees it, which opens its menu and takes the keys that follow
     // (a paste's): the platform gives it a harmless key to see in its place.
-    bool AltHeldAlone() const;
+    bool AltHeldAlone();
 
   private:
-    ModifierMask HeldMask() const;
+    ModifierMask HeldMask();
 
     // For each trigger key, bit m set: kept back while exactly the modifiers of mask m are held.
     std::array<std::atomic<std::uint8_t>, kKeyCodeCount> keptMasks_{};
-    std::bitset<kKeyCodeCount> heldModifiers_;  // by side
-    std::bitset<kKeyCodeCount> keptDown_;       // pressed and kept back: the release is kept too
-    std::bitset<kKeyCodeCount> passedDown_;     // pressed and let through
+    // The modifiers, from the events fed (KeyState is not const: it answers as a KeySampler).
+    KeyEventState modifiers_;
+    std::bitset<kKeyCodeCount> keptDown_;    // pressed and kept back: the release is kept too
+    std::bitset<kKeyCodeCount> passedDown_;  // pressed and let through
 };
 
 }  // namespace rinkabo

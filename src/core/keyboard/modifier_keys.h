@@ -23,6 +23,14 @@ inline constexpr std::uint8_t kVkRightMenu = 165;
 // and pressed again in the same order.
 inline constexpr std::array<std::uint8_t, 3> kLiftedModifiers = {kVkControl, kVkShift, kVkMenu};
 
+// Shift, Ctrl or Alt by its generic code (16, 17, 18), or by side (160-165).
+inline constexpr bool IsGenericModifier(std::int32_t code) {
+    return code == kVkShift || code == kVkControl || code == kVkMenu;
+}
+inline constexpr bool IsSidedModifier(std::int32_t code) {
+    return code >= kVkLeftShift && code <= kVkRightMenu;
+}
+
 // The left and the right key of a generic modifier (16, 17, 18).
 std::array<std::uint8_t, 2> SidesOf(std::uint8_t genericModifier);
 
