@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <vector>
+
+#include "layout/caption_fit.h"
 
 namespace rinkabo {
 
@@ -32,23 +35,15 @@ EditorLayout ScaledEditorLayout(int dpi) {
 int FitEditorButtons(EditorLayout& layout, const EditorButtonNeeds& needed) {
     const std::array<ControlRect*, 5> buttons{&layout.step[0], &layout.step[1], &layout.step[2],
                                               &layout.clear, &layout.import};
-    std::array<int, 5> grow{};
-    for (std::size_t i = 0; i < buttons.size(); ++i) {
-        grow[i] = std::max(0, needed[i] - buttons[i]->width);
-    }
-    // The buttons touch (or overlap by their border), so each moves by the growth of every button
+    std::vector<ControlRect> row;
+    for (const ControlRect* button : buttons) row.push_back(*button);
+    // The buttons touch or overlap by their border: each moves by the growth of every button
     // left of it.
-    std::array<int, 5> shift{};
-    for (std::size_t i = 0; i < buttons.size(); ++i) {
-        for (std::size_t j = 0; j < buttons.size(); ++j) {
-            if (buttons[j]->left < buttons[i]->left) shift[i] += grow[j];
-        }
-    }
+    WidenToFit(row, std::vector<int>(needed.begin(), needed.end()), 1);
     int rowRight = 0;
     for (std::size_t i = 0; i < buttons.size(); ++i) {
-        buttons[i]->left += shift[i];
-        buttons[i]->width += grow[i];
-        rowRight = std::max(rowRight, buttons[i]->left + buttons[i]->width);
+        *buttons[i] = row[i];
+        rowRight = std::max(rowRight, row[i].left + row[i].width);
     }
     const int grown = std::max(0, rowRight - (layout.list.left + layout.list.width));
     layout.list.width += grown;

@@ -13,7 +13,7 @@ bool SharesHeight(const ControlRect& a, const ControlRect& b) {
 
 }  // namespace
 
-int WidenToFit(std::vector<ControlRect>& rects, const std::vector<int>& needed) {
+int WidenToFit(std::vector<ControlRect>& rects, const std::vector<int>& needed, int overlap) {
     const std::size_t count = rects.size();
     std::vector<int> grow(count, 0);
     for (std::size_t i = 0; i < count && i < needed.size(); ++i) {
@@ -32,7 +32,7 @@ int WidenToFit(std::vector<ControlRect>& rects, const std::vector<int>& needed) 
         const ControlRect& current = rects[order[at]];
         for (std::size_t before = 0; before < at; ++before) {
             const std::size_t j = order[before];
-            if (rects[j].left + rects[j].width > current.left) continue;
+            if (rects[j].left + rects[j].width > current.left + overlap) continue;
             if (!SharesHeight(rects[j], current)) continue;
             shift[order[at]] = std::max(shift[order[at]], shift[j] + grow[j]);
         }

@@ -12,6 +12,8 @@ namespace rinkabo {
 // of its right edge and share some of its height) move right by as much, so that nothing comes
 // to overlap; growths left of each other add up. Other rows stay where they are. Returns how
 // much the whole layout grew in width (0 when every caption fits, and then nothing moved).
-int WidenToFit(std::vector<ControlRect>& rects, const std::vector<int>& needed);
+// `overlap`: how far a control may reach over the next one and still count as left of it (a
+// row of buttons that share their border).
+int WidenToFit(std::vector<ControlRect>& rects, const std::vector<int>& needed, int overlap = 0);
 
 }  // namespace rinkabo
